@@ -1,0 +1,48 @@
+# Deployment settings, fixed at build time and written into a generated header.
+# The defaults point at the local service on loopback; real deployments pass their own values
+# with -D at configure time. Values are never printed here: some of them are credentials.
+
+set(WEMBRA_BASE_URL "http://127.0.0.1:8765" CACHE STRING "Scheme and host of the REST service")
+set(WEMBRA_CHAT_SOCKET_URL "ws://127.0.0.1:8765/ws/chat/" CACHE STRING "Address of the chat socket")
+set(WEMBRA_WEB_APP_BASE_URL "http://127.0.0.1:8765" CACHE STRING
+    "Web site that hosts the OAuth return pages and the file picker")
+set(WEMBRA_API_TOKEN "10ca15e7f1ce0000000000000000000000000000" CACHE STRING
+    "Application credential (40 lowercase hexadecimal characters)")
+set(WEMBRA_EXECUTE_LEVEL
+    "local-execute-level:000000000000000000000000000000000000000000000000000000000000000000000000000"
+    CACHE STRING "Value of the execute-level header (95 printable characters)")
+set(WEMBRA_REQUEST_KEY
+    "localrequestkey0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    CACHE STRING "Value of the ask-wembra-request header (100 letters and digits)")
+mark_as_advanced(WEMBRA_API_TOKEN WEMBRA_EXECUTE_LEVEL WEMBRA_REQUEST_KEY)
+
+# Plain http/ws travels in the clear, so it is accepted for loopback addresses only.
+function(wembra_require_transport var secure_scheme plain_scheme)
+    set(url "${${var}}")
+    if(url MATCHES "^${secure_scheme}://[^/]+")
+        return()
+    endif()
+    if(url MATCHES "^${plain_scheme}://(127\\.[0-9]+\\.[0-9]+\\.[0-9]+|localhost|\\[::1\\])(:[0-9]+)?(/|$)")
+        return()
+    endif()
+    message(FATAL_ERROR
+        "${var} must be a ${secure_scheme}:// address (${plain_scheme}:// only for loopback)")
+endfunction()
+
+function(wembra_require_form var regex description)
+    if(NOT "${${var}}" MATCHES "${regex}")
+        message(FATAL_ERROR "${var} must be ${description}")
+    endif()
+endfunction()
+
+wembra_require_transport(WEMBRA_BASE_URL https http)
+wembra_require_transport(WEMBRA_CHAT_SOCKET_URL wss ws)
+wembra_require_transport(WEMBRA_WEB_APP_BASE_URL https http)
+wembra_require_form(WEMBRA_BASE_URL "^[a-z]+://[^/]+$" "a scheme and host without a path")
+wembra_require_form(WEMBRA_WEB_APP_BASE_URL "^[a-z]+://[^/]+$" "a scheme and host without a path")
+wembra_require_form(WEMBRA_API_TOKEN "^[0-9a-f]+$" "lowercase hexadecimal")
+wembra_require_form(WEMBRA_EXECUTE_LEVEL "^[!-~]+$" "printable ASCII without blanks")
+wembra_require_form(WEMBRA_REQUEST_KEY "^[A-Za-z0-9]+$" "letters and digits")
+
+configure_file(${CMAKE_SOURCE_DIR}/src/core/build_config.h.in
+               ${CMAKE_BINARY_DIR}/generated/build_config.h @ONLY)

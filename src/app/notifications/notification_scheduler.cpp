@@ -1,0 +1,10 @@
+#include "app/notifications/notification_scheduler.h"
+
+QCoro::Task<> NotificationScheduler::scheduleNextNotification(std::optional<Json>) {
+    co_return;
+}
+
+NotificationScheduler& NotificationScheduler::instance() {
+    static NotificationScheduler scheduler;
+    return scheduler;
+}

@@ -1,0 +1,116 @@
+#include "core/http_transport.h"
+
+#include "core/api_settings.h"
+#include "core/app_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <qcoronetworkreply.h>
+
+#include <memory>
+
+namespace {
+
+// The service is stateless to the client: cookies it sets are never sent back.
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+QNetworkAccessManager& networkManager() {
+    static QNetworkAccessManager* manager = [] {
+        auto* nam = new QNetworkAccessManager();
+        nam->setCookieJar(new NoCookieJar(nam));
+        nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        return nam;
+    }();
+    return *manager;
+}
+
+constexpr int kMaxRedirects = 5;
+
+QUrl requestUrl(const ApiRequest& request) {
+    QByteArray address = ApiSettings::current().baseUrl.toUtf8() + request.path.toUtf8();
+    if (!request.query.empty())
+        address += '?' + encodeQuery(request.query);
+    return QUrl::fromEncoded(address, QUrl::StrictMode);
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme() == b.scheme() && a.host() == b.host() &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+QNetworkReply* sendOnce(const QUrl& url, const ApiRequest& request) {
+    QNetworkRequest netRequest(url);
+    for (const auto& [name, value] : headersFor(request.headerSet, request.token))
+        netRequest.setRawHeader(name, value);
+
+    QNetworkAccessManager& nam = networkManager();
+    if (const auto* fields = std::get_if<FormFields>(&request.body)) {
+        netRequest.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+        return nam.sendCustomRequest(netRequest, request.method, encodeForm(*fields));
+    }
+    if (const auto* object = std::get_if<Json>(&request.body))
+        return nam.sendCustomRequest(netRequest, request.method, json::serialize(*object));
+    if (const auto* upload = std::get_if<MultipartFile>(&request.body)) {
+        auto file = std::make_unique<QFile>(upload->path);
+        if (!file->open(QIODevice::ReadOnly))
+            throw DataError(QStringLiteral("FileSystemException: Cannot open file, path = '%1'")
+                                .arg(upload->path));
+        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart part;
+        const QString fileName = QFileInfo(upload->path).fileName();
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=\"file\"; filename=\"" + fileName.toUtf8() + '"');
+        part.setRawHeader("Content-Type", "application/octet-stream");
+        part.setBodyDevice(file.get());
+        file.release()->setParent(multipart);
+        multipart->append(part);
+        QNetworkReply* reply = nam.sendCustomRequest(netRequest, request.method, multipart);
+        multipart->setParent(reply);
+        return reply;
+    }
+    // No body: sending none keeps Qt from inventing a Content-Type.
+    return nam.sendCustomRequest(netRequest, request.method);
+}
+
+} // namespace
+
+QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
+    // Builds the body first so that a form field without a value fails before any traffic.
+    if (const auto* fields = std::get_if<FormFields>(&request.body))
+        (void)encodeForm(*fields);
+
+    QUrl url = requestUrl(request);
+    for (int redirects = 0;; ++redirects) {
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+            sendOnce(url, request), [](QNetworkReply* r) { r->deleteLater(); });
+        co_await qCoro(reply.get()).waitForFinished();
+
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid())
+            throw TransportError(reply->errorString());
+
+        ApiResponse response{status.toInt(), reply->rawHeaderPairs(), reply->readAll()};
+        const QUrl target =
+            url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        const bool redirect =
+            response.status >= 300 && response.status < 400 && reply->hasRawHeader("Location");
+        if (!redirect || request.method != "GET" || !sameOrigin(url, target))
+            co_return response;
+        if (redirects == kMaxRedirects)
+            throw TransportError(QStringLiteral("Redirect loop detected"));
+        url = target;
+    }
+}

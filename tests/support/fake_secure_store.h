@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/secure_store.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+// An in-memory secret store whose operations can be made to fail or to take time.
+class FakeSecureStore : public SecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+    QHash<QString, QString> entries;
+    QSet<QString> failingRemoves;
+    QSet<QString> failingWrites;
+    int removeDelayMs = 0; // > 0: removals finish later, on the event loop
+    QStringList log;       // "read key", "write key=value", "remove key"
+};

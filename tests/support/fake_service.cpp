@@ -1,0 +1,128 @@
+#include "support/fake_service.h"
+
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTimer>
+
+#include <memory>
+
+QByteArray RecordedRequest::header(QByteArrayView name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+HeaderList RecordedRequest::programHeaders() const {
+    static const QList<QByteArray> transport = {"host",       "content-length",  "connection",
+                                                "user-agent", "accept-encoding", "accept-language"};
+    HeaderList result;
+    for (const auto& header : headers) {
+        if (!transport.contains(header.first.toLower()))
+            result.append(header);
+    }
+    return result;
+}
+
+ScriptedResponse ScriptedResponse::json(int status, const QByteArray& body) {
+    return {status, {{"Content-Type", "application/json"}}, body};
+}
+
+ScriptedResponse ScriptedResponse::raw(int status, const QByteArray& body,
+                                       const QByteArray& contentType) {
+    ScriptedResponse response{status, {}, body};
+    if (!contentType.isEmpty())
+        response.headers.append({"Content-Type", contentType});
+    return response;
+}
+
+FakeService::FakeService() {
+    m_port = listen(QHostAddress::LocalHost, 0);
+}
+
+QString FakeService::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+ApiSettings FakeService::apiSettings() const {
+    return {baseUrl(), test_credentials::kApiToken, test_credentials::kExecuteLevel,
+            test_credentials::kRequestKey};
+}
+
+void FakeService::on(const QByteArray& method, const QString& path, ScriptedResponse response) {
+    on(method, path, [response](const RecordedRequest&) { return response; });
+}
+
+void FakeService::on(const QByteArray& method, const QString& path, Handler handler) {
+    // The newest script for a route wins, so a test can change an answer midway.
+    m_routes.prepend({method, path, std::move(handler)});
+}
+
+QList<RecordedRequest> FakeService::requestsTo(const QString& path) const {
+    QList<RecordedRequest> result;
+    for (const RecordedRequest& request : m_requests) {
+        if (request.path == path)
+            result.append(request);
+    }
+    return result;
+}
+
+namespace {
+QByteArray methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
+    }
+}
+
+void respond(QHttpServerResponder& responder, const ScriptedResponse& response) {
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.status));
+    for (const auto& [name, value] : response.headers)
+        responder.writeHeader(name, value);
+    responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
+    responder.writeBody(response.body);
+}
+} // namespace
+
+bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    RecordedRequest recorded{methodName(request.method()), request.url().path(),
+                             request.url().query(QUrl::FullyEncoded).toUtf8(), request.headers(),
+                             request.body()};
+    m_requests.append(recorded);
+
+    ScriptedResponse response =
+        ScriptedResponse::json(404, R"({"server_message":"no script for this request"})");
+    for (const Route& route : m_routes) {
+        if (route.method == recorded.method && route.path == recorded.path) {
+            response = route.handler(recorded);
+            break;
+        }
+    }
+
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    if (response.delayMs <= 0) {
+        respond(*responder, response);
+        return true;
+    }
+    QTimer::singleShot(response.delayMs, this,
+                       [responder, response] { respond(*responder, response); });
+    return true;
+}
+
+void FakeService::missingHandler(const QHttpServerRequest&, QTcpSocket*) {}

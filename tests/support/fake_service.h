@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/api_request.h"
+#include "core/api_settings.h"
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// One request as it reached the fake service.
+struct RecordedRequest {
+    QByteArray method;
+    QString path;
+    QByteArray query; // as sent, percent-encoded
+    HeaderList headers;
+    QByteArray body;
+
+    QByteArray header(QByteArrayView name) const;
+    // The headers the program chose, without those the HTTP layer adds by itself.
+    HeaderList programHeaders() const;
+};
+
+struct ScriptedResponse {
+    int status = 200;
+    HeaderList headers;
+    QByteArray body;
+    int delayMs = 0;
+
+    // A JSON body with "Content-Type: application/json".
+    static ScriptedResponse json(int status, const QByteArray& body);
+    static ScriptedResponse raw(int status, const QByteArray& body, const QByteArray& contentType);
+};
+
+// A REST service on 127.0.0.1 that records every request and answers with scripted bytes.
+class FakeService : public QAbstractHttpServer {
+public:
+    using Handler = std::function<ScriptedResponse(const RecordedRequest&)>;
+
+    FakeService();
+
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;
+    // Client settings aimed at this service, with recognisable test credentials.
+    ApiSettings apiSettings() const;
+
+    // Answers every request for the method and path (query ignored) with the response.
+    void on(const QByteArray& method, const QString& path, ScriptedResponse response);
+    void on(const QByteArray& method, const QString& path, Handler handler);
+
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QString& path) const;
+    void clearRequests() { m_requests.clear(); }
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Route {
+        QByteArray method;
+        QString path;
+        Handler handler;
+    };
+
+    quint16 m_port = 0;
+    QList<Route> m_routes;
+    QList<RecordedRequest> m_requests;
+};
+
+namespace test_credentials {
+inline constexpr char kApiToken[] = "0123456789abcdef0123456789abcdef01234567";
+inline constexpr char kExecuteLevel[] = "exec!level#95~chars";
+inline constexpr char kRequestKey[] = "RequestKey0123456789";
+} // namespace test_credentials

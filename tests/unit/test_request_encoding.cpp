@@ -1,0 +1,91 @@
+#include "core/api_request.h"
+#include "core/app_error.h"
+
+#include <QTest>
+
+// Encodings and decodings shared by every REST routine.
+class TestRequestEncoding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formEncoding_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("plain") << "abc" << QByteArray("abc");
+        QTest::newRow("plus") << "a+b" << QByteArray("a%2Bb");
+        QTest::newRow("ampersand and equals") << "a&b=c" << QByteArray("a%26b%3Dc");
+        QTest::newRow("percent") << "100%" << QByteArray("100%25");
+        QTest::newRow("blanks") << "two words " << QByteArray("two+words+");
+        QTest::newRow("unreserved kept") << "a-b_c.d~e" << QByteArray("a-b_c.d~e");
+        QTest::newRow("non-ascii as utf-8")
+            << QString::fromUtf8("café ü€") << QByteArray("caf%C3%A9+%C3%BC%E2%82%AC");
+        QTest::newRow("slash and colon") << "a/b:c?" << QByteArray("a%2Fb%3Ac%3F");
+    }
+    void formEncoding() {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(encodeForm({{"name", value}}), "name=" + encoded);
+        QCOMPARE(encodeQuery({{"name", value}}), "name=" + encoded);
+    }
+
+    void formKeepsFieldOrderAndEncodesNames() {
+        QCOMPARE(encodeForm({{"b", "1"}, {"a b", "2"}, {"c", ""}}), QByteArray("b=1&a+b=2&c="));
+    }
+
+    void formFieldWithoutValueFails() {
+        QVERIFY_THROWS_EXCEPTION(DataError, encodeForm({{"thumb", "False"}, {"reason", {}}}));
+    }
+
+    void jsonKeepsMemberOrderAndNumberKinds() {
+        Json body = Json::object();
+        body["frequency"] = 7;
+        body["enabled"] = true;
+        body["amount"] = 2.0;
+        body["name"] = "Zoë";
+        QCOMPARE(json::serialize(body),
+                 QByteArray(R"({"frequency":7,"enabled":true,"amount":2.0,"name":"Zoë"})"));
+    }
+
+    void declaredDecoding_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        const QByteArray utf8 = "caf\xc3\xa9";
+        QTest::newRow("json without charset is utf-8")
+            << QByteArray("application/json") << utf8 << QString::fromUtf8("café");
+        QTest::newRow("html without charset is latin-1")
+            << QByteArray("text/html") << utf8 << QString::fromLatin1("caf\xc3\xa9");
+        QTest::newRow("no content type is latin-1")
+            << QByteArray() << utf8 << QString::fromLatin1("caf\xc3\xa9");
+        QTest::newRow("declared utf-8")
+            << QByteArray("text/plain; charset=UTF-8") << utf8 << QString::fromUtf8("café");
+        QTest::newRow("quoted charset")
+            << QByteArray("text/html; charset=\"utf-8\"") << utf8 << QString::fromUtf8("café");
+        QTest::newRow("declared latin-1 on json")
+            << QByteArray("application/json; charset=iso-8859-1") << QByteArray("caf\xe9")
+            << QString::fromUtf8("café");
+        QTest::newRow("unknown charset is latin-1") << QByteArray("text/plain; charset=klingon")
+                                                    << utf8 << QString::fromLatin1("caf\xc3\xa9");
+    }
+    void declaredDecoding() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        ApiResponse response{200, {}, body};
+        if (!contentType.isEmpty())
+            response.headers.append({"content-type", contentType});
+        QCOMPARE(response.declaredText(), text);
+    }
+
+    void utf8DecodingIgnoresHeadersAndIsStrict() {
+        ApiResponse response{200, {{"Content-Type", "text/html"}}, "caf\xc3\xa9"};
+        QCOMPARE(response.utf8Text(), QString::fromUtf8("café"));
+        response.body = "caf\xe9";
+        QVERIFY_THROWS_EXCEPTION(DataError, response.utf8Text());
+        response.headers = {{"Content-Type", "application/json"}};
+        QVERIFY_THROWS_EXCEPTION(DataError, response.declaredText());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequestEncoding)
+#include "test_request_encoding.moc"
