@@ -4,7 +4,7 @@
 
 class FakeClock : public Clock {
 public:
-    explicit FakeClock(QDateTime now = QDateTime::fromSecsSinceEpoch(1'750'000'000))
+    explicit FakeClock(QDateTime now = QDateTime::fromSecsSinceEpoch(1750000000))
         : m_now(std::move(now)) {}
     QDateTime now() const override { return m_now; }
     void set(QDateTime now) { m_now = std::move(now); }

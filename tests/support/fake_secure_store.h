@@ -16,6 +16,6 @@ public:
     QHash<QString, QString> entries;
     QSet<QString> failingRemoves;
     QSet<QString> failingWrites;
-    int removeDelayMs = 0; // > 0: removals finish later, on the event loop
-    QStringList log;       // "read key", "write key=value", "remove key"
+    int delayMs = 0; // > 0: every operation finishes later, on the event loop
+    QStringList log; // "read key", "write key=value", "remove key"
 };
