@@ -16,24 +16,7 @@ set(WEMBRA_REQUEST_KEY
     CACHE STRING "Value of the ask-wembra-request header (100 letters and digits)")
 mark_as_advanced(WEMBRA_API_TOKEN WEMBRA_EXECUTE_LEVEL WEMBRA_REQUEST_KEY)
 
-# Plain http/ws travels in the clear, so it is accepted for loopback addresses only.
-function(wembra_require_transport var secure_scheme plain_scheme)
-    set(url "${${var}}")
-    if(url MATCHES "^${secure_scheme}://[^/]+")
-        return()
-    endif()
-    if(url MATCHES "^${plain_scheme}://(127\\.[0-9]+\\.[0-9]+\\.[0-9]+|localhost|\\[::1\\])(:[0-9]+)?(/|$)")
-        return()
-    endif()
-    message(FATAL_ERROR
-        "${var} must be a ${secure_scheme}:// address (${plain_scheme}:// only for loopback)")
-endfunction()
-
-function(wembra_require_form var regex description)
-    if(NOT "${${var}}" MATCHES "${regex}")
-        message(FATAL_ERROR "${var} must be ${description}")
-    endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/SettingsRules.cmake)
 
 wembra_require_transport(WEMBRA_BASE_URL https http)
 wembra_require_transport(WEMBRA_CHAT_SOCKET_URL wss ws)
