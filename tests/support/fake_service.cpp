@@ -4,6 +4,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -13,6 +14,25 @@ QByteArray RecordedRequest::header(QByteArrayView name) const {
             return value;
     }
     return {};
+}
+
+QHash<QString, QString> RecordedRequest::formFields() const {
+    QHash<QString, QString> fields;
+    for (const QByteArray& pair : body.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        const auto decode = [](QByteArray part) {
+            return QUrl::fromPercentEncoding(part.replace('+', ' '));
+        };
+        fields.insert(decode(pair.left(eq)), eq < 0 ? QString() : decode(pair.mid(eq + 1)));
+    }
+    return fields;
+}
+
+QString RecordedRequest::bearerToken() const {
+    const QByteArray value = header("Authorization");
+    return value.startsWith("Bearer ") ? QString::fromUtf8(value.mid(7)) : QString();
 }
 
 HeaderList RecordedRequest::programHeaders() const {
@@ -38,8 +58,8 @@ ScriptedResponse ScriptedResponse::raw(int status, const QByteArray& body,
     return response;
 }
 
-FakeService::FakeService() {
-    m_port = listen(QHostAddress::LocalHost, 0);
+FakeService::FakeService(quint16 port) {
+    m_port = listen(QHostAddress::LocalHost, port);
 }
 
 QString FakeService::baseUrl() const {

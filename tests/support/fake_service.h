@@ -5,6 +5,7 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,10 @@ struct RecordedRequest {
     QByteArray body;
 
     QByteArray header(QByteArrayView name) const;
+    // The fields of a form body, decoded.
+    QHash<QString, QString> formFields() const;
+    // The token of an "Authorization: Bearer" header, or an empty text.
+    QString bearerToken() const;
     // The headers the program chose, without those the HTTP layer adds by itself.
     HeaderList programHeaders() const;
 };
@@ -39,7 +44,9 @@ class FakeService : public QAbstractHttpServer {
 public:
     using Handler = std::function<ScriptedResponse(const RecordedRequest&)>;
 
-    FakeService();
+    // Listens on 127.0.0.1; port 0 picks a free one.
+    explicit FakeService(quint16 port = 0);
+    bool isListening() const { return m_port != 0; }
 
     quint16 port() const { return m_port; }
     QString baseUrl() const;

@@ -1,0 +1,132 @@
+#include "local_service/demo_accounts.h"
+
+#include "core/clock.h"
+#include "core/jwt.h"
+#include "support/test_tokens.h"
+
+namespace {
+
+constexpr qint64 kTokenLifetimeSeconds = 8 * 3600;
+
+// Sources the demo firm has connected; "auth_expiry" in the future means connected.
+Json sourceAuthorisations(const Clock& clock) {
+    const auto at = [&clock](qint64 days) {
+        return json::toStd(clock.now().addDays(days).toUTC().toString(Qt::ISODate));
+    };
+    Json map = Json::object();
+    for (const char* key : {"xero", "quickbooks", "hubspot", "sharepoint"})
+        map[key] = {{"last_auth", at(-3)}, {"auth_expiry", at(60)}};
+    map["pipedrive"] = {{"last_auth", at(-120)}, {"auth_expiry", at(-30)}};
+    return map;
+}
+
+Json profileOf(const DemoAccount& account) {
+    return {{"first_name", json::toStd(account.firstName)},
+            {"last_name", json::toStd(account.lastName)},
+            {"email", json::toStd(account.username)},
+            {"job_title", account.userType == 10 ? "Managing Director" : "Advisor"},
+            {"segmentation", ""},
+            {"user_type", account.userType},
+            {"is_tenant_lead", account.tenantLead},
+            {"profile_id", account.profileId},
+            {"password_reset_tries", 0},
+            {"password_reset_code", nullptr},
+            {"password_reset_expiry", nullptr},
+            {"jwt_reset_before", "2024-01-01T00:00:00Z"}};
+}
+
+Json leadDetails(const Clock& clock) {
+    return {{"datasource_auth", sourceAuthorisations(clock)},
+            {"company_name", "Northwind Advisory Ltd"},
+            {"contact",
+             {{"first_name", "Lena"}, {"last_name", "Marsh"}, {"mobile", "+44 7700 900123"}}},
+            {"address",
+             {{"line_1", "12 Harbour Street"},
+              {"line_2", "Second Floor"},
+              {"line_3", ""},
+              {"postal_code", "BS1 4QA"}}},
+            {"www", "https://northwind.example"},
+            {"onboarding_jobs", {{"user_setup", true}, {"datasource_connections", true}}},
+            {"profile_complete", true},
+            {"users_with_no_permissions", 1},
+            {"tenant", {{"uuid", "6f1c2a9e-4b7d-4e0a-9c35-2d8f0b1a7e42"}}},
+            {"is_initial", false}};
+}
+
+ScriptedResponse jsonResponse(int status, const Json& body) {
+    return ScriptedResponse::json(status, json::serialize(body));
+}
+
+ScriptedResponse unauthorized() {
+    return jsonResponse(401, {{"detail", "Authentication credentials were not provided."},
+                              {"server_message", "Not authenticated"}});
+}
+
+} // namespace
+
+const QList<DemoAccount>& demoAccounts() {
+    static const QList<DemoAccount> accounts = {
+        {"lead@northwind.example", "demo-lead-2026", 10, true, "Lena", "Marsh", 101},
+        {"agent@northwind.example", "demo-agent-2026", 20, false, "Omar", "Reyes", 102},
+        {"client@northwind.example", "demo-client-2026", 30, false, "Priya", "Shah", 201},
+    };
+    return accounts;
+}
+
+std::optional<DemoAccount> accountOf(const RecordedRequest& request, const Clock& clock) {
+    const QString token = request.bearerToken();
+    const auto expiry = jwt::integerClaim(token, "exp");
+    if (!expiry || *expiry <= clock.now().toSecsSinceEpoch())
+        return std::nullopt;
+    const auto profileId = jwt::integerClaim(token, "user_id");
+    for (const DemoAccount& account : demoAccounts()) {
+        if (profileId && account.profileId == *profileId)
+            return account;
+    }
+    return std::nullopt;
+}
+
+void addDemoAccountRoutes(FakeService& service, const Clock& clock) {
+    service.on("POST", "/api/v1/sso/get-jwt/", [&clock](const RecordedRequest& request) {
+        const auto fields = request.formFields();
+        for (const DemoAccount& account : demoAccounts()) {
+            if (fields.value("username") != account.username ||
+                fields.value("password") != account.password)
+                continue;
+            const qint64 now = clock.now().toSecsSinceEpoch();
+            const QString name = account.firstName + ' ' + account.lastName;
+            const QString access = makeJwt({{"token_type", "access"},
+                                            {"exp", now + kTokenLifetimeSeconds},
+                                            {"iat", now},
+                                            {"user_id", account.profileId},
+                                            {"name", json::toStd(name)}});
+            return jsonResponse(200, {{"access", json::toStd(access)}});
+        }
+        return jsonResponse(401,
+                            {{"detail", "No active account found with the given credentials"}});
+    });
+
+    service.on("GET", "/api/v1/app/user/profile/", [&clock](const RecordedRequest& request) {
+        const auto account = accountOf(request, clock);
+        return account ? jsonResponse(200, profileOf(*account)) : unauthorized();
+    });
+
+    service.on("GET", "/api/v1/core/lead/details/", [&clock](const RecordedRequest& request) {
+        const auto account = accountOf(request, clock);
+        if (!account)
+            return unauthorized();
+        if (account->userType == 30)
+            return jsonResponse(403, {{"server_message", "Only the firm's lead and agents"}});
+        return jsonResponse(200, leadDetails(clock));
+    });
+
+    service.on("GET", "/api/v1/core/client/datasources/", [&clock](const RecordedRequest& request) {
+        const auto account = accountOf(request, clock);
+        if (!account)
+            return unauthorized();
+        Json sources = sourceAuthorisations(clock);
+        sources.erase("hubspot");
+        sources.erase("sharepoint");
+        return jsonResponse(200, {{"datasource_auth", sources}});
+    });
+}
