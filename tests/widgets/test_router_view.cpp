@@ -234,6 +234,12 @@ private slots:
 
             QTRY_COMPARE(root.router().location(), QStringLiteral("/login"));
             QCOMPARE(pageName(view->page()), QStringLiteral("login"));
+
+            // An announcement that changes neither the loading flag nor the token.
+            QPointer<QWidget> page = view->page();
+            emit auth.changed();
+            QCOMPARE(root.router().location(), QStringLiteral("/login"));
+            QCOMPARE(view->page(), page.data());
         }
         runDeferredDeletes();
         QCOMPARE(AppRouter::router(), nullptr);

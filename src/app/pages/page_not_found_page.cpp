@@ -38,6 +38,9 @@ PageNotFoundPage::PageNotFoundPage(AppRouter& router, const QString& location, Q
     back->setCursor(Qt::PointingHandCursor);
     back->setFont(theme.text.labelLarge);
     back->setAccessibleName(back->text());
+    back->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                       " border-radius: 20px; padding: 10px 28px; }")
+                            .arg(theme.colors.primary.name(), theme.colors.onPrimary.name()));
     QObject::connect(back, &QPushButton::clicked, &router,
                      [&router] { router.go(QStringLiteral("/")); });
     column->addWidget(back, 0, Qt::AlignHCenter);
