@@ -3,16 +3,21 @@
 #include "app/splash/splash_screen_page.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
+#include "app/window/window_drag_area.h"
 #include "app/window/window_header_bar_widget.h"
 #include "app/window/window_icon_button_widget.h"
+#include "theme/assets.h"
 #include "theme/dark_theme.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
+#include <QMouseEvent>
 #include <QMovie>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // The frameless window, its title bar, the splash page and the theme.
 class TestWindowShell : public QObject {
@@ -115,6 +120,29 @@ private slots:
         QVERIFY(splash->logoMovie()->state() != QMovie::Running);
         window.show();
         QVERIFY(splash->dots()->animating());
+        window.showMinimized();
+        QVERIFY(!splash->dots()->animating());
+    }
+
+    void draggingTheBarMovesTheWindow() {
+        AppWindow window(*m_router);
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* area = window.findChild<WindowDragArea*>();
+        QVERIFY(area);
+        const QPoint start = window.pos();
+        const QPoint local(20, 20);
+        const QPoint global = area->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+        if (window.windowHandle()->startSystemMove())
+            QSKIP("the platform moves the window itself");
+        const QPoint moved = global + QPoint(50, 30);
+        QMouseEvent move(QEvent::MouseMove, area->mapFromGlobal(moved), moved, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QCOMPARE(window.pos(), start + QPoint(50, 30));
     }
 
     void themeUsesEmbeddedLatoAtTheScaleSizes_data() {
@@ -137,6 +165,18 @@ private slots:
         QFETCH(int, pixels);
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("Lato"));
+    }
+
+    void embeddedFontsAndImagesArePresent() {
+        for (const char* face : {"Regular", "Italic", "Medium", "Semibold", "Bold"})
+            QVERIFY2(QFile::exists(QStringLiteral(":/fonts/Lato-%1.ttf").arg(face)), face);
+        for (const QString& image :
+             {assets::logo(), assets::logoWithText(), assets::trayIcon(),
+              assets::backgroundMainPage(), assets::backgroundMainPageDimmed()})
+            QVERIFY2(!QPixmap(image).isNull(), qPrintable(image));
+        QMovie animation(assets::logoAnimation());
+        QVERIFY(animation.isValid());
+        QVERIFY(animation.frameCount() > 1);
     }
 
     void themeColourRoles() {

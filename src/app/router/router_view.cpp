@@ -23,20 +23,16 @@ QList<QWidget*> RouterView::shellWidgets() const {
 }
 
 RouterView::Shell RouterView::makeShell(RouteShell kind) const {
-    switch (kind) {
-    case RouteShell::signedOut: {
+    if (kind == RouteShell::signedOut) {
         auto* decoration = new NavPageShellDecoration;
         return {kind, new NavPageShellNotAuthedWidget(decoration), decoration};
     }
-    case RouteShell::signedIn: {
+    if (kind == RouteShell::signedIn) {
         auto* authed = new NavPageShellAuthedWidget(m_router);
         return {kind, new LoggedInFlowWrapper(authed), authed};
     }
-    case RouteShell::settings:
-        break;
-    }
-    auto* decoration = new NavPageShellDecoration;
-    return {RouteShell::settings, decoration, decoration};
+    auto* decoration = new NavPageShellDecoration; // the settings pages
+    return {kind, decoration, decoration};
 }
 
 void RouterView::showLocation() {
