@@ -36,6 +36,21 @@ RouterView::Shell RouterView::makeShell(RouteShell kind) const {
 }
 
 void RouterView::showLocation() {
+    // A page that navigates while it is being built asks for another round instead of
+    // rebuilding the frames under the build that is running.
+    if (m_showing) {
+        m_showAgain = true;
+        return;
+    }
+    m_showing = true;
+    do {
+        m_showAgain = false;
+        showCurrentLocation();
+    } while (m_showAgain);
+    m_showing = false;
+}
+
+void RouterView::showCurrentLocation() {
     const auto& match = m_router.match();
     const QList<RouteShell> kinds = match ? match->shells : QList<RouteShell>();
     QWidget* page = match ? route_pages::buildPage(*match, m_router)

@@ -28,9 +28,12 @@ private:
     };
 
     void showLocation();
+    void showCurrentLocation();
     Shell makeShell(RouteShell kind) const;
 
     AppRouter& m_router;
     QList<Shell> m_shells;
     QWidget* m_page = nullptr;
+    bool m_showing = false;
+    bool m_showAgain = false;
 };
