@@ -1,0 +1,22 @@
+#include "app/ask_wembra_ai.h"
+
+#include "app/router/app_router.h"
+#include "app/window/app_window.h"
+#include "theme/dark_theme.h"
+
+#include <QApplication>
+#include <QLocale>
+
+AskWembraAI::AskWembraAI(AuthProvider& auth, QObject* parent)
+    : QObject(parent) {
+    QApplication::setApplicationDisplayName(QStringLiteral("Ask Wembra AI"));
+    // The window hides to the tray; only closing it ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The program speaks US English only.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    applyDarkTheme();
+    m_router = AppRouter::createRouter(auth, this);
+    m_window = std::make_unique<AppWindow>(*m_router);
+}
+
+AskWembraAI::~AskWembraAI() = default;

@@ -1,0 +1,65 @@
+#include "app/router/app_router.h"
+
+#include "app/router/route_table.h"
+#include "providers/auth_provider.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+
+QPointer<AppRouter>& globalRouter() {
+    static QPointer<AppRouter> router;
+    return router;
+}
+
+} // namespace
+
+AppRouter::AppRouter(StateReader readState, QObject* parent)
+    : QObject(parent)
+    , m_readState(std::move(readState)) {
+    m_location = redirect::resolve(QStringLiteral("/"), m_readState());
+    m_match = route_table::match(m_location);
+}
+
+AppRouter::~AppRouter() = default;
+
+AppRouter* AppRouter::createRouter(AuthProvider& auth, QObject* parent) {
+    if (globalRouter())
+        throw std::logic_error("the router exists already");
+    auto* created = new AppRouter(
+        [&auth] {
+            return SignInState{auth.isLoading(), auth.jwtToken().has_value()};
+        },
+        parent);
+    connect(&auth, &AuthProvider::changed, created, &AppRouter::refresh);
+    globalRouter() = created;
+    return created;
+}
+
+AppRouter* AppRouter::router() {
+    return globalRouter().data();
+}
+
+void AppRouter::go(const QString& location) {
+    moveTo(location);
+}
+
+void AppRouter::goBack() {
+    if (m_match && m_match->parentLocation)
+        moveTo(*m_match->parentLocation);
+}
+
+void AppRouter::refresh() {
+    moveTo(m_location);
+}
+
+void AppRouter::moveTo(const QString& requested) {
+    const QString resolved = redirect::resolve(requested, m_readState());
+    if (resolved == m_location)
+        return;
+    m_location = resolved;
+    m_match = route_table::match(m_location);
+    emit locationChanged(m_location);
+}

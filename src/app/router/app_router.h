@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/router/redirect.h"
+#include "app/router/route_match.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AuthProvider;
+
+// The program's one router: it holds the current location, runs the redirects before every
+// navigation and whenever the sign-in state announces a change, and tells its views when the
+// location has changed.
+class AppRouter : public QObject {
+    Q_OBJECT
+
+public:
+    using StateReader = std::function<SignInState()>;
+
+    // Starts at "/", resolved by the redirects at once.
+    explicit AppRouter(StateReader readState, QObject* parent = nullptr);
+    ~AppRouter() override;
+
+    // Builds the router on the sign-in state, makes that state its refresh source and keeps it
+    // in router(). Called once per run; a second call while a router exists is an error.
+    static AppRouter* createRouter(AuthProvider& auth, QObject* parent = nullptr);
+    // The router built by createRouter(), or nullptr before (and after it is gone).
+    static AppRouter* router();
+
+    const QString& location() const { return m_location; }
+    // The matched route of the current location; nothing shows the page-not-found screen.
+    const std::optional<RouteMatch>& match() const { return m_match; }
+
+    // Replaces the current location with the given path and query, after the redirects.
+    void go(const QString& location);
+    // Returns to the parent route ("/settings" from a settings page); nothing at a top route.
+    void goBack();
+    // Runs the redirects again on the current location.
+    void refresh();
+
+signals:
+    void locationChanged(const QString& location);
+
+private:
+    void moveTo(const QString& requested);
+
+    StateReader m_readState;
+    QString m_location;
+    std::optional<RouteMatch> m_match;
+};

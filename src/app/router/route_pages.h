@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/router/route_match.h"
+
+class AppRouter;
+class QWidget;
+
+namespace route_pages {
+
+// Builds the screen of a matched route. Each page receives its inputs from the match.
+QWidget* buildPage(const RouteMatch& match, AppRouter& router);
+
+} // namespace route_pages

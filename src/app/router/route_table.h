@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/router/route_match.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One row of the route table. Paths are full paths; ":name" is a path parameter standing for
+// one non-empty segment.
+struct RouteDefinition {
+    QString path;
+    QString name;
+    QList<RouteShell> shells;
+    QString parentPath; // empty for top-level routes
+};
+
+namespace route_table {
+
+// Every route with a screen, in table order. "/" has no screen: the redirects resolve it.
+const QList<RouteDefinition>& routes();
+
+// The first route whose path matches the location's path; nothing when none does.
+std::optional<RouteMatch> match(const QString& location);
+
+} // namespace route_table

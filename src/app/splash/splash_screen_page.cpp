@@ -1,0 +1,76 @@
+#include "app/splash/splash_screen_page.h"
+
+#include "app/splash/loading_dots_widget.h"
+#include "app/window/window_header_bar_widget.h"
+#include "theme/assets.h"
+#include "theme/dark_theme.h"
+
+#include <QImageReader>
+#include <QLabel>
+#include <QMovie>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLogoWidth = 300;
+
+} // namespace
+
+SplashScreenPage::SplashScreenPage(QWidget* parent)
+    : QWidget(parent)
+    , m_background(assets::backgroundMainPage())
+    , m_logo(new QMovie(assets::logoAnimation(), QByteArray(), this))
+    , m_dots(new LoadingDotsWidget(this)) {
+    const AppTheme& theme = darkTheme();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new WindowHeaderBarWidget(nullptr, nullptr, this));
+    // The content is centred in the whole page, so the bar's height is balanced below.
+    column->addStretch(1);
+
+    auto* logo = new QLabel(this);
+    const QSize frame = QImageReader(assets::logoAnimation()).size();
+    if (frame.isValid() && frame.width() > 0)
+        m_logo->setScaledSize(QSize(kLogoWidth, kLogoWidth * frame.height() / frame.width()));
+    logo->setMovie(m_logo);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addSpacing(24);
+
+    auto* welcome = new QLabel(tr("Welcome To Ask Wembra"), this);
+    welcome->setTextFormat(Qt::PlainText);
+    welcome->setAlignment(Qt::AlignCenter);
+    welcome->setFont(theme.text.headlineLarge);
+    QPalette palette = welcome->palette();
+    palette.setColor(QPalette::WindowText, theme.colors.onPrimary);
+    welcome->setPalette(palette);
+    column->addWidget(welcome);
+    column->addSpacing(24);
+    column->addWidget(m_dots, 0, Qt::AlignHCenter);
+
+    column->addStretch(1);
+    column->addSpacing(WindowHeaderBarWidget::kHeight);
+}
+
+void SplashScreenPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), darkTheme().colors.inverseSurface);
+    m_background.paint(p, rect());
+}
+
+void SplashScreenPage::showEvent(QShowEvent* event) {
+    if (m_logo->state() == QMovie::Paused)
+        m_logo->setPaused(false);
+    else if (m_logo->state() == QMovie::NotRunning)
+        m_logo->start();
+    QWidget::showEvent(event);
+}
+
+void SplashScreenPage::hideEvent(QHideEvent* event) {
+    if (m_logo->state() == QMovie::Running)
+        m_logo->setPaused(true);
+    QWidget::hideEvent(event);
+}

@@ -1,0 +1,83 @@
+#include "theme/app_icons.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QtMath>
+
+namespace app_icons {
+
+namespace {
+
+// Draws on a 24 x 24 grid, the size the glyphs were designed at.
+void drawGlyph(QPainter& p, AppIcon glyph) {
+    switch (glyph) {
+    case AppIcon::minimize:
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case AppIcon::fullscreen:
+        p.drawPolyline(QPolygonF{{5, 10}, {5, 5}, {10, 5}});
+        p.drawPolyline(QPolygonF{{14, 5}, {19, 5}, {19, 10}});
+        p.drawPolyline(QPolygonF{{19, 14}, {19, 19}, {14, 19}});
+        p.drawPolyline(QPolygonF{{10, 19}, {5, 19}, {5, 14}});
+        break;
+    case AppIcon::fullscreenExit:
+        p.drawPolyline(QPolygonF{{5, 9}, {9, 9}, {9, 5}});
+        p.drawPolyline(QPolygonF{{15, 5}, {15, 9}, {19, 9}});
+        p.drawPolyline(QPolygonF{{19, 15}, {15, 15}, {15, 19}});
+        p.drawPolyline(QPolygonF{{9, 19}, {9, 15}, {5, 15}});
+        break;
+    case AppIcon::close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case AppIcon::closeSquare:
+        p.drawRoundedRect(QRectF(4, 4, 16, 16), 2, 2);
+        p.drawLine(QPointF(9, 9), QPointF(15, 15));
+        p.drawLine(QPointF(15, 9), QPointF(9, 15));
+        break;
+    case AppIcon::settings: {
+        // Eight teeth around a ring, with a hole in the middle.
+        QPainterPath gear;
+        const QPointF centre(12, 12);
+        const int teeth = 8;
+        for (int i = 0; i < teeth * 4; ++i) {
+            const double angle = (i - 1.5) * M_PI * 2 / (teeth * 4);
+            const double radius = (i % 4 < 2) ? 9.5 : 7.2;
+            const QPointF point(centre.x() + radius * qCos(angle),
+                                centre.y() + radius * qSin(angle));
+            if (i == 0)
+                gear.moveTo(point);
+            else
+                gear.lineTo(point);
+        }
+        gear.closeSubpath();
+        p.drawPath(gear);
+        p.drawEllipse(centre, 3.0, 3.0);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+QIcon icon(AppIcon glyph, int size, const QColor& color) {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    QPen pen(color, 1.8);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    drawGlyph(p, glyph);
+    p.end();
+    return QIcon(pixmap);
+}
+
+} // namespace app_icons

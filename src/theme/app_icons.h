@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+// The line glyphs of the window chrome, drawn by the program itself.
+enum class AppIcon {
+    minimize,       // a minus sign
+    fullscreen,     // four corners pointing outwards (enter full screen)
+    fullscreenExit, // four corners pointing inwards (exit full screen)
+    close,          // a cross
+    settings,       // an outlined gear
+    closeSquare,    // a square with a cross
+};
+
+namespace app_icons {
+
+// The glyph at the given size (logical pixels) in one colour.
+QIcon icon(AppIcon glyph, int size, const QColor& color);
+
+} // namespace app_icons

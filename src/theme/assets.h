@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The program's own images, embedded as resources under ":/assets/".
+namespace assets {
+
+inline QString logo() {
+    return QStringLiteral(":/assets/ask_wembra_logo.png");
+}
+inline QString logoAnimation() {
+    return QStringLiteral(":/assets/ask_wembra_logo.gif");
+}
+inline QString logoWithText() {
+    return QStringLiteral(":/assets/ask_wembra_logo_with_text.png");
+}
+inline QString trayIcon() {
+    return QStringLiteral(":/assets/ask_wembra_logo.ico");
+}
+inline QString backgroundMainPage() {
+    return QStringLiteral(":/assets/background_main_page.png");
+}
+inline QString backgroundMainPageDimmed() {
+    return QStringLiteral(":/assets/background_main_page_dimmed.png");
+}
+
+} // namespace assets

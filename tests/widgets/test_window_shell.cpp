@@ -1,0 +1,194 @@
+#include "app/router/app_router.h"
+#include "app/splash/loading_dots_widget.h"
+#include "app/splash/splash_screen_page.h"
+#include "app/tray/system_tray_service.h"
+#include "app/window/app_window.h"
+#include "app/window/window_drag_area.h"
+#include "app/window/window_header_bar_widget.h"
+#include "app/window/window_icon_button_widget.h"
+#include "theme/assets.h"
+#include "theme/dark_theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+// The frameless window, its title bar, the splash page and the theme.
+class TestWindowShell : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppRouter> m_router;
+
+private slots:
+    void init() {
+        m_router = std::make_unique<AppRouter>([] { return SignInState{true, false}; });
+    }
+    void cleanup() {
+        SystemTrayService::instance().setWindow(nullptr);
+        m_router.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void theWindowCannotBeMadeSmallerThanItsFullSize() {
+        AppWindow window(*m_router);
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.minimumSize(), QSize(1000, 800));
+        QCOMPARE(window.size(), QSize(1000, 800));
+        window.resize(600, 400);
+        QCOMPARE(window.size(), QSize(1000, 800));
+    }
+
+    void theCloseButtonLeavesTheProgramRunning() {
+        AppWindow window(*m_router);
+        SystemTrayService::instance().setWindow(&window);
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+
+        auto* bar = window.findChild<WindowHeaderBarWidget*>();
+        QVERIFY(bar);
+        QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+        // No tray icon yet, so the window is minimised rather than hidden for good.
+        QTRY_VERIFY(window.windowState() & Qt::WindowMinimized);
+        QCOMPARE(lastClosed.count(), 0);
+        QVERIFY(!window.isHidden());
+    }
+
+    void maximiseGlyphFollowsTheWindow() {
+        QWidget window;
+        window.resize(800, 600);
+        window.showMaximized();
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new WindowHeaderBarWidget;
+        layout->addWidget(bar);
+        layout->addStretch();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(bar->isVisible());
+
+        // The enter-full-screen glyph stands for a maximised window at once.
+        QVERIFY(bar->maximized());
+        QCOMPARE(bar->maximizeButton()->accessibleName(), QStringLiteral("Restore"));
+        QTest::mouseClick(bar->maximizeButton(), Qt::LeftButton);
+        QVERIFY(!bar->maximized());
+        QCOMPARE(bar->maximizeButton()->accessibleName(), QStringLiteral("Maximize"));
+        QTest::mouseClick(bar->maximizeButton(), Qt::LeftButton);
+        QVERIFY(bar->maximized());
+        QCOMPARE(bar->height(), 50);
+    }
+
+    void dotsGrowOneAfterAnother_data() {
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("first at start") << 0 << 0.0 << 0.5;
+        QTest::newRow("first at the end") << 0 << 1.0 << 1.2;
+        QTest::newRow("first halfway") << 0 << 0.5 << 0.85;
+        QTest::newRow("second waits") << 1 << 0.2 << 0.5;
+        QTest::newRow("second halfway") << 1 << 0.6 << 0.85;
+        QTest::newRow("third waits") << 2 << 0.4 << 0.5;
+        QTest::newRow("third at the end") << 2 << 1.0 << 1.2;
+    }
+    void dotsGrowOneAfterAnother() {
+        QFETCH(int, dot);
+        QFETCH(double, t);
+        QFETCH(double, scale);
+        QVERIFY2(qAbs(LoadingDotsWidget::dotScale(dot, t) - scale) < 1e-9,
+                 qPrintable(QString::number(LoadingDotsWidget::dotScale(dot, t))));
+    }
+
+    void splashAnimationsStopWhileHidden() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* splash = new SplashScreenPage;
+        layout->addWidget(splash);
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(splash->dots()->animating());
+        QCOMPARE(splash->logoMovie()->state(), QMovie::Running);
+        QVERIFY(splash->logoMovie()->isValid());
+
+        window.hide();
+        QVERIFY(!splash->dots()->animating());
+        QVERIFY(splash->logoMovie()->state() != QMovie::Running);
+        window.show();
+        QVERIFY(splash->dots()->animating());
+        window.showMinimized();
+        QVERIFY(!splash->dots()->animating());
+    }
+
+    void draggingTheBarMovesTheWindow() {
+        AppWindow window(*m_router);
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* area = window.findChild<WindowDragArea*>();
+        QVERIFY(area);
+        const QPoint start = window.pos();
+        const QPoint local(20, 20);
+        const QPoint global = area->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(area, &press);
+        if (window.windowHandle()->startSystemMove())
+            QSKIP("the platform moves the window itself");
+        const QPoint moved = global + QPoint(50, 30);
+        QMouseEvent move(QEvent::MouseMove, area->mapFromGlobal(moved), moved, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QCOMPARE(window.pos(), start + QPoint(50, 30));
+    }
+
+    void themeUsesEmbeddedLatoAtTheScaleSizes_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("pixels");
+        const TextTheme& t = darkTheme().text;
+        QTest::newRow("display large") << t.displayLarge << 57;
+        QTest::newRow("display small") << t.displaySmall << 36;
+        QTest::newRow("headline large") << t.headlineLarge << 32;
+        QTest::newRow("headline small") << t.headlineSmall << 24;
+        QTest::newRow("title large") << t.titleLarge << 22;
+        QTest::newRow("title small") << t.titleSmall << 14;
+        QTest::newRow("body large") << t.bodyLarge << 16;
+        QTest::newRow("body small") << t.bodySmall << 12;
+        QTest::newRow("label medium") << t.labelMedium << 12;
+        QTest::newRow("label small") << t.labelSmall << 11;
+    }
+    void themeUsesEmbeddedLatoAtTheScaleSizes() {
+        QFETCH(QFont, font);
+        QFETCH(int, pixels);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Lato"));
+    }
+
+    void embeddedFontsAndImagesArePresent() {
+        for (const char* face : {"Regular", "Italic", "Medium", "Semibold", "Bold"})
+            QVERIFY2(QFile::exists(QStringLiteral(":/fonts/Lato-%1.ttf").arg(face)), face);
+        for (const QString& image :
+             {assets::logo(), assets::logoWithText(), assets::trayIcon(),
+              assets::backgroundMainPage(), assets::backgroundMainPageDimmed()})
+            QVERIFY2(!QPixmap(image).isNull(), qPrintable(image));
+        QMovie animation(assets::logoAnimation());
+        QVERIFY(animation.isValid());
+        QVERIFY(animation.frameCount() > 1);
+    }
+
+    void themeColourRoles() {
+        const ColorScheme& c = darkTheme().colors;
+        QCOMPARE(c.primary, QColor(0x6A00FF));
+        QCOMPARE(c.shadow, QColor(0xDA4CFF));
+        QCOMPARE(c.inverseSurface, QColor(0x121212));
+        QCOMPARE(c.onInverseSurface, QColor(0xFAFAFA));
+        QCOMPARE(c.outlineVariant, QColor(0x838A8D));
+        QCOMPARE(c.error, QColor(0xFF675E));
+    }
+};
+
+QTEST_MAIN(TestWindowShell)
+#include "test_window_shell.moc"
