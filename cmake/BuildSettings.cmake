@@ -16,6 +16,19 @@ set(WEMBRA_REQUEST_KEY
     CACHE STRING "Value of the ask-wembra-request header (100 letters and digits)")
 mark_as_advanced(WEMBRA_API_TOKEN WEMBRA_EXECUTE_LEVEL WEMBRA_REQUEST_KEY)
 
+# The built-in OAuth providers: the host of each authorization page and the client identifier
+# the provider issued. The defaults point at loopback so that a development build never sends a
+# user to a real provider with a made-up client.
+foreach(provider HUBSPOT JIRA PIPEDRIVE QUICKBOOKS SHAREPOINT XERO)
+    string(TOLOWER ${provider} provider_lower)
+    set(WEMBRA_${provider}_AUTH_HOST "http://127.0.0.1:8765" CACHE STRING
+        "Scheme and host of the ${provider_lower} authorization page")
+    set(WEMBRA_${provider}_CLIENT_ID "local-${provider_lower}-client" CACHE STRING
+        "OAuth client identifier for ${provider_lower}")
+    mark_as_advanced(WEMBRA_${provider}_CLIENT_ID)
+endforeach()
+set(WEMBRA_JIRA_AUDIENCE "localhost" CACHE STRING "API host that Jira receives as the audience")
+
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsRules.cmake)
 
 wembra_require_transport(WEMBRA_BASE_URL https http)
@@ -26,6 +39,16 @@ wembra_require_form(WEMBRA_WEB_APP_BASE_URL "^[a-z]+://[^/]+$" "a scheme and hos
 wembra_require_form(WEMBRA_API_TOKEN "^[0-9a-f]+$" "lowercase hexadecimal")
 wembra_require_form(WEMBRA_EXECUTE_LEVEL "^[!-~]+$" "printable ASCII without blanks")
 wembra_require_form(WEMBRA_REQUEST_KEY "^[A-Za-z0-9]+$" "letters and digits")
+
+foreach(provider HUBSPOT JIRA PIPEDRIVE QUICKBOOKS SHAREPOINT XERO)
+    wembra_require_transport(WEMBRA_${provider}_AUTH_HOST https http)
+    wembra_require_form(WEMBRA_${provider}_AUTH_HOST "^[a-z]+://[^/?#]+$"
+                        "a scheme and host without a path")
+    # Written into addresses as they are, so only characters that need no escaping.
+    wembra_require_form(WEMBRA_${provider}_CLIENT_ID "^[A-Za-z0-9._~-]+$"
+                        "letters, digits and . _ ~ -")
+endforeach()
+wembra_require_form(WEMBRA_JIRA_AUDIENCE "^[A-Za-z0-9.-]+(:[0-9]+)?$" "a host name")
 
 configure_file(${CMAKE_SOURCE_DIR}/src/core/build_config.h.in
                ${CMAKE_BINARY_DIR}/generated/build_config.h @ONLY)

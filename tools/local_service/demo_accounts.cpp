@@ -2,23 +2,12 @@
 
 #include "core/clock.h"
 #include "core/jwt.h"
+#include "local_service/demo_datasources.h"
 #include "support/test_tokens.h"
 
 namespace {
 
 constexpr qint64 kTokenLifetimeSeconds = 8 * 3600;
-
-// Sources the demo firm has connected; "auth_expiry" in the future means connected.
-Json sourceAuthorisations(const Clock& clock) {
-    const auto at = [&clock](qint64 days) {
-        return json::toStd(clock.now().addDays(days).toUTC().toString(Qt::ISODate));
-    };
-    Json map = Json::object();
-    for (const char* key : {"xero", "quickbooks", "hubspot", "sharepoint"})
-        map[key] = {{"last_auth", at(-3)}, {"auth_expiry", at(60)}};
-    map["pipedrive"] = {{"last_auth", at(-120)}, {"auth_expiry", at(-30)}};
-    return map;
-}
 
 Json profileOf(const DemoAccount& account) {
     return {{"first_name", json::toStd(account.firstName)},
@@ -36,7 +25,7 @@ Json profileOf(const DemoAccount& account) {
 }
 
 Json leadDetails(const Clock& clock) {
-    return {{"datasource_auth", sourceAuthorisations(clock)},
+    return {{"datasource_auth", demoSourceAuthorisations(clock.now())},
             {"company_name", "Northwind Advisory Ltd"},
             {"contact",
              {{"first_name", "Lena"}, {"last_name", "Marsh"}, {"mobile", "+44 7700 900123"}}},
@@ -124,7 +113,7 @@ void addDemoAccountRoutes(FakeService& service, const Clock& clock) {
         const auto account = accountOf(request, clock);
         if (!account)
             return unauthorized();
-        Json sources = sourceAuthorisations(clock);
+        Json sources = demoSourceAuthorisations(clock.now());
         sources.erase("hubspot");
         sources.erase("sharepoint");
         return jsonResponse(200, {{"datasource_auth", sources}});
