@@ -43,7 +43,7 @@ QSize MarkdownView::sizeHint() const {
 }
 
 QSize MarkdownView::minimumSizeHint() const {
-    return {0, heightForWidth(width() > 0 ? width() : 1)};
+    return {0, 0}; // the height comes from heightForWidth
 }
 
 void MarkdownView::paintEvent(QPaintEvent*) {
