@@ -3,7 +3,8 @@
 //   (a) a full rebuild and layout after every piece,
 //   (b) the incremental path (complete blocks kept, open tail rebuilt),
 // then a 50 KB answer built and laid out from scratch with its formulas cached.
-// With --screenshot FILE it instead draws a sample answer in a chat bubble into FILE.
+// PIECES=N in the environment changes the number of pieces. With --screenshot FILE it instead
+// draws a sample answer in a chat bubble into FILE.
 #include "markdown/markdown_document.h"
 #include "markdown/markdown_utils.h"
 #include "markdown/markdown_view.h"
@@ -15,13 +16,16 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <vector>
 
 namespace {
 
-constexpr int kPieces = 500;
+const int kPieces = qEnvironmentVariableIntValue("PIECES") > 0
+                        ? qEnvironmentVariableIntValue("PIECES")
+                        : 500;
 constexpr int kTables = 40;
 constexpr int kFormulas = 20;
 constexpr qsizetype kTargetSize = 50 * 1024;
@@ -148,11 +152,16 @@ int main(int argc, char** argv) {
     const double first = std::accumulate(pieceMs.begin(), pieceMs.begin() + tenth, 0.0) / tenth;
     const double last = std::accumulate(pieceMs.end() - tenth, pieceMs.end(), 0.0) / tenth;
 
-    std::unique_ptr<MarkdownDocument> scratch(makeDocument());
-    timer.restart();
-    scratch->rebuild(markdown_utils::displayStreamText(text));
-    layOut(*scratch);
-    const double scratchMs = timer.nsecsElapsed() / 1e6;
+    // Best of three fresh documents, each built and laid out from nothing.
+    double scratchMs = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        std::unique_ptr<MarkdownDocument> scratch(makeDocument());
+        timer.restart();
+        scratch->setMarkdown(markdown_utils::displayStreamText(text));
+        layOut(*scratch);
+        scratchMs = std::min(scratchMs, timer.nsecsElapsed() / 1e6);
+        std::printf("  fresh run %d: %.1f ms\n", run, timer.nsecsElapsed() / 1e6);
+    }
 
     std::printf("answer: %lld characters, %d pieces, %d tables, %d formulas\n",
                 static_cast<long long>(text.size()), kPieces, kTables, kFormulas);

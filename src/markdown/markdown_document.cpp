@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 MarkdownDocument::MarkdownDocument(MarkdownStyle style, MathRenderer* math)
     : m_style(std::move(style))
     , m_math(math) {
@@ -16,6 +18,31 @@ MarkdownDocument::MarkdownDocument(MarkdownStyle style, MathRenderer* math)
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document.setDefaultTextOption(option);
+}
+
+namespace {
+QStringView trimmedEnd(QStringView text) {
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1].isSpace())
+        --n;
+    return text.first(n);
+}
+} // namespace
+
+bool MarkdownDocument::continuesKeptBlocks(const QString& text,
+                                           const QList<qsizetype>& starts) const {
+    if (m_text.isEmpty())
+        return false;
+    const qsizetype kept = m_completeStarts.size();
+    if (kept == 0)
+        return true;
+    if (starts.size() < kept ||
+        !std::equal(starts.begin(), starts.begin() + kept - 1, m_completeStarts.begin()))
+        return false;
+    // Blank lines at the end of the last kept block draw nothing, and the table marker comes
+    // with one more than the finished table: those may differ.
+    return trimmedEnd(QStringView(text).first(starts[kept - 1])) ==
+           trimmedEnd(QStringView(m_text).first(m_completeLength));
 }
 
 QList<qsizetype> MarkdownDocument::blockStarts(QStringView text) {
@@ -68,11 +95,10 @@ void MarkdownDocument::rebuild(const QString& text) {
 
 void MarkdownDocument::setMarkdown(const QString& text) {
     const QList<qsizetype> starts = blockStarts(text);
-    const bool continues =
-        !m_text.isEmpty() &&
-        QStringView(text).startsWith(QStringView(m_text).first(m_completeLength)) &&
-        starts.mid(0, m_completeStarts.size()) == m_completeStarts;
-    if (continues) {
+    // One edit block: the layout runs once for all changes, not once per cell and format.
+    QTextCursor edit(&m_document);
+    edit.beginEditBlock();
+    if (continuesKeptBlocks(text, starts)) {
         // Drop the open tail; the kept blocks stay laid out.
         QTextCursor tail(&m_document);
         tail.setPosition(m_completeEnd);
@@ -84,8 +110,9 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     m_text = text;
 
     // Newly completed blocks are built one by one, exactly as a fresh build cuts them.
-    qsizetype from = m_completeLength;
-    for (qsizetype i = m_completeStarts.size(); i < starts.size(); ++i) {
+    const qsizetype kept = m_completeStarts.size();
+    qsizetype from = kept > 0 ? starts[kept - 1] : 0;
+    for (qsizetype i = kept; i < starts.size(); ++i) {
         appendBlocks(text, from, starts[i]);
         from = starts[i];
     }
@@ -96,4 +123,5 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     m_completeEnd = end.position();
 
     appendBlocks(text, from, text.size());
+    edit.endEditBlock();
 }

@@ -29,6 +29,7 @@ public:
     static QList<qsizetype> blockStarts(QStringView text);
 
 private:
+    bool continuesKeptBlocks(const QString& text, const QList<qsizetype>& starts) const;
     void clear();
     void appendBlocks(const QString& text, qsizetype from, qsizetype to);
 
