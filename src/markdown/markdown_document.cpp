@@ -99,7 +99,8 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     QTextCursor edit(&m_document);
     edit.beginEditBlock();
     if (continuesKeptBlocks(text, starts)) {
-        // Drop the open tail; the kept blocks stay laid out.
+        // Drop the open tail (its block stays, empty, for the new tail); the kept blocks stay
+        // laid out.
         QTextCursor tail(&m_document);
         tail.setPosition(m_completeEnd);
         tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -118,8 +119,11 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     }
     m_completeStarts = starts;
     m_completeLength = from;
+    // The tail starts in a block of its own, so that dropping it never touches a kept block.
     QTextCursor end(&m_document);
     end.movePosition(QTextCursor::End);
+    if (end.block().length() > 1)
+        end.insertBlock();
     m_completeEnd = end.position();
 
     appendBlocks(text, from, text.size());

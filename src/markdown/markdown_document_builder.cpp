@@ -237,8 +237,13 @@ int MarkdownDocumentBuilder::enterBlock(int type, void* detail) {
     }
     case MD_BLOCK_TABLE: {
         const auto* table = static_cast<MD_BLOCK_TABLE_DETAIL*>(detail);
+        // The table hangs after an empty block of its own, always formatted the same.
+        QTextBlockFormat anchor;
+        anchor.setLayoutDirection(Qt::LeftToRight);
         if (m_cursor.block().length() > 1 || !m_cursor.atBlockStart())
-            m_cursor.insertBlock(containerFormat(), body);
+            m_cursor.insertBlock(anchor, body);
+        else
+            m_cursor.setBlockFormat(anchor);
         QTextTableFormat format;
         format.setBorder(1);
         format.setBorderBrush(m_style.tableBorder);

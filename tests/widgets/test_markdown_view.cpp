@@ -1,5 +1,6 @@
 #include "markdown/link_opener.h"
 #include "markdown/markdown_document.h"
+#include "markdown/markdown_utils.h"
 #include "markdown/markdown_view.h"
 #include "markdown/math_renderer.h"
 
@@ -249,6 +250,23 @@ private slots:
         // A text that does not continue the shown one replaces it.
         streamed.setMarkdown("Other");
         QCOMPARE(streamed.document()->toPlainText(), QStringLiteral("Other"));
+    }
+
+    void completeBlocksAreKeptWhileStreaming() {
+        const QString answer = QStringLiteral(
+            "Intro line.\n\n| a | b |\n| --- | --- |\n| 1 | 2 |\n\nAfter the table.\n");
+        MarkdownDocument streamed({}, &m_math);
+        streamed.setMarkdown(markdown_utils::displayStreamText(answer.left(20)));
+        QTextBlock intro = streamed.document()->begin();
+        QCOMPARE(intro.text(), QStringLiteral("Intro line."));
+        intro.setUserState(42); // marks the block: a rebuilt block would not carry it
+        for (qsizetype n = 21; n <= answer.size(); ++n)
+            streamed.setMarkdown(markdown_utils::displayStreamText(answer.left(n)));
+        QCOMPARE(streamed.document()->begin().userState(), 42);
+        MarkdownDocument fresh({}, &m_math);
+        fresh.setMarkdown(markdown_utils::displayStreamText(answer));
+        streamed.document()->begin().setUserState(-1);
+        QCOMPARE(streamed.document()->toHtml(), fresh.document()->toHtml());
     }
 
     void heightFollowsWidth() {
