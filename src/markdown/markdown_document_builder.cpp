@@ -3,6 +3,7 @@
 #include "markdown/markdown_segments.h"
 #include "markdown/math_renderer.h"
 
+#include <QCryptographicHash>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -457,12 +458,26 @@ void MarkdownDocumentBuilder::insertFormula(const Formula& formula) {
             m_cursor.insertText(QString(QChar::LineSeparator), format);
         }
     }
-    QSizeF size;
-    const QImage padded = baselineAligned(*image, font, &size);
-    const QUrl name(QStringLiteral("wembra-math:%1-%2")
-                        .arg(qHash(formula.tex + font.key() + color.name()), 0, 16)
-                        .arg(formula.display ? 'd' : 'i'));
-    m_document.addResource(QTextDocument::ImageResource, name, padded);
+    // One name per formula, size and colour: re-adding it replaces, so rebuilding a streamed
+    // tail does not pile up images.
+    const QString key = (formula.display ? QStringLiteral("D|") : QStringLiteral("I|")) +
+                        font.key() + u'|' + color.name(QColor::HexArgb) + u'|' + formula.tex;
+    const QUrl name(QStringLiteral("wembra-math:") +
+                    QString::fromLatin1(
+                        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()));
+    struct Padded {
+        QImage image;
+        QSizeF size;
+    };
+    static QHash<QString, Padded> paddedImages; // same lifetime as the renderer's cache
+    auto it = paddedImages.find(key);
+    if (it == paddedImages.end()) {
+        QSizeF size;
+        const QImage padded = baselineAligned(*image, font, &size);
+        it = paddedImages.insert(key, {padded, size});
+    }
+    const QSizeF size = it->size;
+    m_document.addResource(QTextDocument::ImageResource, name, it->image);
     QTextImageFormat imageFormat;
     imageFormat.merge(format);
     imageFormat.setName(name.toString());
