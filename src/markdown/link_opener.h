@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The one way links in formatted text are opened: only http, https and mailto addresses that
+// parse, in the default browser or mail program. Everything else (file:, custom schemes,
+// relative or broken addresses) is refused.
+namespace link_opener {
+
+bool isOpenable(const QUrl& url);
+// Returns whether the address was handed to the system.
+bool openLink(const QString& address);
+
+} // namespace link_opener

@@ -1,0 +1,131 @@
+#include "markdown/markdown_document.h"
+
+#include "markdown/markdown_document_builder.h"
+#include "markdown/markdown_segments.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+
+MarkdownDocument::MarkdownDocument(MarkdownStyle style, MathRenderer* math)
+    : m_style(std::move(style))
+    , m_math(math) {
+    m_document.setUndoRedoEnabled(false);
+    m_document.setDocumentMargin(0);
+    m_document.setDefaultFont(m_style.font(m_style.body));
+    QTextOption option = m_document.defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_document.setDefaultTextOption(option);
+}
+
+namespace {
+QStringView trimmedEnd(QStringView text) {
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1].isSpace())
+        --n;
+    return text.first(n);
+}
+} // namespace
+
+bool MarkdownDocument::continuesKeptBlocks(const QString& text,
+                                           const QList<qsizetype>& starts) const {
+    if (m_text.isEmpty())
+        return false;
+    const qsizetype kept = m_completeStarts.size();
+    if (kept == 0)
+        return true;
+    if (starts.size() < kept ||
+        !std::equal(starts.begin(), starts.begin() + kept - 1, m_completeStarts.begin()))
+        return false;
+    // Blank lines at the end of the last kept block draw nothing, and the table marker comes
+    // with one more than the finished table: those may differ.
+    return trimmedEnd(QStringView(text).first(starts[kept - 1])) ==
+           trimmedEnd(QStringView(m_text).first(m_completeLength));
+}
+
+QList<qsizetype> MarkdownDocument::blockStarts(QStringView text) {
+    const QList<MarkdownSegment> segments = findMarkdownSegments(text);
+    QList<qsizetype> starts;
+    qsizetype segment = 0;
+    bool previousBlank = false;
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype end = text.indexOf(u'\n', lineStart);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.mid(lineStart, end - lineStart);
+        const bool blank = line.trimmed().isEmpty();
+        if (previousBlank && !blank && !line[0].isSpace()) {
+            while (segment < segments.size() &&
+                   segments[segment].start + segments[segment].length <= lineStart)
+                ++segment;
+            const bool inside = segment < segments.size() && segments[segment].start < lineStart &&
+                                segments[segment].kind != MarkdownSegment::Kind::InlineMath;
+            if (!inside)
+                starts.append(lineStart);
+        }
+        previousBlank = blank;
+        lineStart = end + 1;
+    }
+    return starts;
+}
+
+void MarkdownDocument::clear() {
+    m_document.clear();
+    m_document.setDefaultFont(m_style.font(m_style.body));
+    m_completeStarts.clear();
+    m_completeLength = 0;
+    m_completeEnd = 0;
+}
+
+void MarkdownDocument::appendBlocks(const QString& text, qsizetype from, qsizetype to) {
+    if (to <= from)
+        return;
+    MarkdownDocumentBuilder builder(m_document, m_style, m_math);
+    builder.append(text.mid(from, to - from));
+}
+
+void MarkdownDocument::rebuild(const QString& text) {
+    clear();
+    m_text.clear();
+    setMarkdown(text);
+}
+
+void MarkdownDocument::setMarkdown(const QString& text) {
+    const QList<qsizetype> starts = blockStarts(text);
+    // One edit block: the layout runs once for all changes, not once per cell and format.
+    QTextCursor edit(&m_document);
+    edit.beginEditBlock();
+    if (continuesKeptBlocks(text, starts)) {
+        // Drop the open tail (its block stays, empty, for the new tail); the kept blocks stay
+        // laid out.
+        QTextCursor tail(&m_document);
+        tail.setPosition(m_completeEnd);
+        tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+    } else {
+        clear();
+    }
+    m_text = text;
+
+    // Newly completed blocks are built one by one, exactly as a fresh build cuts them.
+    const qsizetype kept = m_completeStarts.size();
+    qsizetype from = kept > 0 ? starts[kept - 1] : 0;
+    for (qsizetype i = kept; i < starts.size(); ++i) {
+        appendBlocks(text, from, starts[i]);
+        from = starts[i];
+    }
+    m_completeStarts = starts;
+    m_completeLength = from;
+    // The tail starts in a block of its own, so that dropping it never touches a kept block.
+    QTextCursor end(&m_document);
+    end.movePosition(QTextCursor::End);
+    if (end.block().length() > 1)
+        end.insertBlock();
+    m_completeEnd = end.position();
+
+    appendBlocks(text, from, text.size());
+    edit.endEditBlock();
+}

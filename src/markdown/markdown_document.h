@@ -1,0 +1,43 @@
+#pragma once
+
+#include "markdown/markdown_style.h"
+
+#include <QList>
+#include <QString>
+#include <QTextDocument>
+
+class MathRenderer;
+
+// A QTextDocument that shows a markdown text and follows it as it grows. The text is cut into
+// top-level blocks at blank lines; blocks that are complete (another block has begun after
+// them) are built and laid out once and kept, and only the open tail is rebuilt. A text that
+// does not continue the one shown is built from scratch.
+class MarkdownDocument {
+public:
+    explicit MarkdownDocument(MarkdownStyle style = {}, MathRenderer* math = nullptr);
+
+    QTextDocument* document() { return &m_document; }
+    const MarkdownStyle& style() const { return m_style; }
+    const QString& markdown() const { return m_text; }
+
+    void setMarkdown(const QString& text);
+    // Builds the whole text again, keeping nothing.
+    void rebuild(const QString& text);
+
+    // Where top-level blocks begin after the first: starts of non-indented lines after a blank
+    // line, outside code fences and display math.
+    static QList<qsizetype> blockStarts(QStringView text);
+
+private:
+    bool continuesKeptBlocks(const QString& text, const QList<qsizetype>& starts) const;
+    void clear();
+    void appendBlocks(const QString& text, qsizetype from, qsizetype to);
+
+    MarkdownStyle m_style;
+    MathRenderer* m_math;
+    QTextDocument m_document;
+    QString m_text;
+    QList<qsizetype> m_completeStarts; // block starts of the kept part
+    qsizetype m_completeLength = 0;    // characters of m_text in kept blocks
+    int m_completeEnd = 0;             // document position where the kept blocks end
+};

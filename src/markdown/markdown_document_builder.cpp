@@ -1,0 +1,490 @@
+#include "markdown/markdown_document_builder.h"
+
+#include "markdown/markdown_segments.h"
+#include "markdown/math_renderer.h"
+
+#include <QCryptographicHash>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <md4c.h>
+
+namespace {
+
+constexpr char16_t kFormulaStart = u'\uE000';
+constexpr char16_t kFormulaEnd = u'\uE001';
+
+MarkdownDocumentBuilder* builder(void* userdata) {
+    return static_cast<MarkdownDocumentBuilder*>(userdata);
+}
+
+QString attributeText(const MD_ATTRIBUTE& attribute) {
+    return QString::fromUtf8(attribute.text, attribute.size);
+}
+
+QString decodeEntity(const QString& entity) {
+    static const QHash<QString, QString> named = {
+        {"&amp;", "&"},        {"&lt;", "<"},          {"&gt;", ">"},        {"&quot;", "\""},
+        {"&apos;", "'"},       {"&nbsp;", "\u00A0"},   {"&copy;", "\u00A9"}, {"&mdash;", "\u2014"},
+        {"&ndash;", "\u2013"}, {"&hellip;", "\u2026"}, {"&euro;", "\u20AC"}};
+    if (const auto it = named.constFind(entity); it != named.constEnd())
+        return *it;
+    if (entity.startsWith(u"&#")) {
+        const bool hex = entity.size() > 2 && (entity[2] == u'x' || entity[2] == u'X');
+        bool ok = false;
+        const uint code =
+            entity.mid(hex ? 3 : 2, entity.size() - (hex ? 4 : 3)).toUInt(&ok, hex ? 16 : 10);
+        if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+            const char32_t c = code;
+            return QString::fromUcs4(&c, 1);
+        }
+        return QStringLiteral("\uFFFD");
+    }
+    return entity;
+}
+
+// Pads the formula so that Qt's middle alignment of inline images (image centre at half the
+// x-height above the baseline) puts the formula's own baseline on the text's baseline.
+QImage baselineAligned(const MathRenderer::Image& formula, const QFont& font, QSizeF* size) {
+    const qreal halfX = QFontMetrics(font).xHeight() / 2.0;
+    const qreal delta = formula.size.height() - halfX - 2 * formula.depth;
+    const qreal padTop = delta < 0 ? -delta : 0;
+    const qreal padBottom = delta > 0 ? delta : 0;
+    *size = QSizeF(formula.size.width(), formula.size.height() + padTop + padBottom);
+    const qreal scale = formula.image.devicePixelRatio();
+    QImage padded((*size * scale).toSize().expandedTo(QSize(1, 1)),
+                  QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::transparent);
+    QPainter painter(&padded);
+    QImage source = formula.image;
+    source.setDevicePixelRatio(1);
+    painter.drawImage(QPointF(0, padTop * scale), source);
+    painter.end();
+    padded.setDevicePixelRatio(scale);
+    return padded;
+}
+
+} // namespace
+
+MarkdownDocumentBuilder::MarkdownDocumentBuilder(QTextDocument& document,
+                                                 const MarkdownStyle& style, MathRenderer* math)
+    : m_document(document)
+    , m_style(style)
+    , m_math(math)
+    , m_cursor(&document) {}
+
+void MarkdownDocumentBuilder::append(const QString& markdown) {
+    // TeX never reaches the parser: each formula becomes a placeholder of private-use
+    // characters that the text callback turns back into the typeset formula.
+    QString prepared;
+    m_formulas.clear();
+    qsizetype copied = 0;
+    for (const MarkdownSegment& segment : findMarkdownSegments(markdown)) {
+        if (segment.kind == MarkdownSegment::Kind::Code)
+            continue;
+        prepared.append(QStringView(markdown).mid(copied, segment.start - copied));
+        prepared.append(kFormulaStart)
+            .append(QString::number(m_formulas.size()))
+            .append(kFormulaEnd);
+        m_formulas.append({segment.tex, markdown.mid(segment.start, segment.length),
+                           segment.kind == MarkdownSegment::Kind::DisplayMath});
+        copied = segment.start + segment.length;
+    }
+    prepared.append(QStringView(markdown).mid(copied));
+
+    m_cursor.movePosition(QTextCursor::End);
+    m_formats = {QTextCharFormat()};
+    m_lists.clear();
+    m_quoteDepth = 0;
+    m_table = nullptr;
+
+    MD_PARSER parser{};
+    parser.abi_version = 0;
+    parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_PERMISSIVEAUTOLINKS |
+                   MD_FLAG_NOHTML | MD_FLAG_TASKLISTS;
+    parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* user) {
+        return builder(user)->enterBlock(type, detail);
+    };
+    parser.leave_block = [](MD_BLOCKTYPE type, void* detail, void* user) {
+        return builder(user)->leaveBlock(type, detail);
+    };
+    parser.enter_span = [](MD_SPANTYPE type, void* detail, void* user) {
+        return builder(user)->enterSpan(type, detail);
+    };
+    parser.leave_span = [](MD_SPANTYPE type, void* detail, void* user) {
+        return builder(user)->leaveSpan(type, detail);
+    };
+    parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* user) {
+        return builder(user)->text(type, text, size);
+    };
+    const QByteArray utf8 = prepared.toUtf8();
+    md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, this);
+}
+
+QTextBlockFormat MarkdownDocumentBuilder::containerFormat() const {
+    QTextBlockFormat format;
+    format.setBottomMargin(m_style.paragraphSpacing);
+    format.setLeftMargin(m_style.listIndent * (qreal(m_lists.size()) + m_quoteDepth));
+    format.setLayoutDirection(Qt::LeftToRight);
+    return format;
+}
+
+void MarkdownDocumentBuilder::startBlock(QTextBlockFormat format,
+                                         const QTextCharFormat& charFormat) {
+    m_itemFresh = false;
+    m_afterDisplayFormula = false;
+    m_formats = {charFormat};
+    if (m_table) {
+        // A cell's first block carries the cell's own format: only the text format is set.
+        m_cursor.setBlockFormat(format);
+        m_cursor.setCharFormat(charFormat);
+        return;
+    }
+    // The document's first block, and the block after a table, are empty and waiting.
+    if (m_cursor.block().length() <= 1 && m_cursor.atBlockStart()) {
+        m_cursor.setBlockFormat(format);
+        m_cursor.setBlockCharFormat(charFormat);
+        m_cursor.setCharFormat(charFormat);
+        return;
+    }
+    m_cursor.insertBlock(format, charFormat);
+}
+
+int MarkdownDocumentBuilder::enterBlock(int type, void* detail) {
+    QTextCharFormat body;
+    body.setFont(m_style.font(m_style.body));
+    body.setForeground(m_quoteDepth > 0 ? m_style.quoteText : m_style.text);
+    switch (type) {
+    case MD_BLOCK_P:
+        if (m_itemFresh) {
+            m_itemFresh = false;
+            return 0;
+        }
+        startBlock(containerFormat(), body);
+        break;
+    case MD_BLOCK_H: {
+        const unsigned level = std::clamp(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level, 1u, 6u);
+        QTextCharFormat heading;
+        heading.setFont(m_style.font(m_style.headings[level - 1]));
+        heading.setForeground(m_style.headingText);
+        QTextBlockFormat format = containerFormat();
+        format.setHeadingLevel(int(level));
+        format.setTopMargin(m_style.paragraphSpacing);
+        startBlock(format, heading);
+        break;
+    }
+    case MD_BLOCK_QUOTE:
+        ++m_quoteDepth;
+        break;
+    case MD_BLOCK_UL: {
+        m_itemFresh = false;
+        m_lists.push_back({false, 0, static_cast<MD_BLOCK_UL_DETAIL*>(detail)->mark});
+        break;
+    }
+    case MD_BLOCK_OL: {
+        m_itemFresh = false;
+        const auto* ol = static_cast<MD_BLOCK_OL_DETAIL*>(detail);
+        m_lists.push_back({true, ol->start, ol->mark_delimiter});
+        break;
+    }
+    case MD_BLOCK_LI: {
+        QTextBlockFormat format = containerFormat();
+        format.setBottomMargin(m_style.paragraphSpacing / 2);
+        startBlock(format, body);
+        ListLevel& list = m_lists.back();
+        QString marker;
+        if (list.ordered)
+            marker = QString::number(list.next++) + QLatin1Char(list.delimiter);
+        else
+            marker = m_lists.size() % 2 == 1 ? QStringLiteral("\u2022") : QStringLiteral("\u25E6");
+        const auto* li = static_cast<MD_BLOCK_LI_DETAIL*>(detail);
+        if (li->is_task)
+            marker += li->task_mark == ' ' ? QStringLiteral(" \u2610") : QStringLiteral(" \u2611");
+        marker += QStringLiteral("  ");
+        // A hanging indent as wide as the marker lines wrapped lines up with the first.
+        QTextBlockFormat hanging = m_cursor.blockFormat();
+        hanging.setTextIndent(-QFontMetricsF(body.font()).horizontalAdvance(marker));
+        hanging.setLeftMargin(hanging.leftMargin() + m_style.listIndent * 0.5);
+        m_cursor.setBlockFormat(hanging);
+        m_cursor.insertText(marker, body);
+        m_itemFresh = true;
+        break;
+    }
+    case MD_BLOCK_HR: {
+        QTextBlockFormat format = containerFormat();
+        format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                           QTextLength(QTextLength::PercentageLength, 100));
+        startBlock(format, body);
+        break;
+    }
+    case MD_BLOCK_CODE: {
+        QTextCharFormat code;
+        QFont font(m_style.monospaceFamily);
+        font.setStyleHint(QFont::Monospace);
+        font.setPixelSize(std::max(10, m_style.body.pixelSize - 2));
+        code.setFont(font);
+        code.setForeground(m_style.codeText);
+        QTextBlockFormat format = containerFormat();
+        format.setBackground(m_style.codeBackground);
+        format.setNonBreakableLines(false);
+        startBlock(format, code);
+        m_inCodeBlock = true;
+        break;
+    }
+    case MD_BLOCK_TABLE: {
+        const auto* table = static_cast<MD_BLOCK_TABLE_DETAIL*>(detail);
+        // The table hangs after an empty block of its own, always formatted the same.
+        QTextBlockFormat anchor;
+        anchor.setLayoutDirection(Qt::LeftToRight);
+        if (m_cursor.block().length() > 1 || !m_cursor.atBlockStart())
+            m_cursor.insertBlock(anchor, body);
+        else
+            m_cursor.setBlockFormat(anchor);
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderBrush(m_style.tableBorder);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(m_style.tableCellPadding);
+        format.setBottomMargin(m_style.paragraphSpacing);
+        format.setLeftMargin(m_style.listIndent * (qreal(m_lists.size()) + m_quoteDepth));
+        const int rows = int(table->head_row_count + table->body_row_count);
+        m_table =
+            m_cursor.insertTable(std::max(rows, 1), std::max(1, int(table->col_count)), format);
+        m_row = -1;
+        break;
+    }
+    case MD_BLOCK_TR:
+        ++m_row;
+        m_column = -1;
+        break;
+    case MD_BLOCK_TH:
+    case MD_BLOCK_TD: {
+        ++m_column;
+        if (!m_table || m_row >= m_table->rows() || m_column >= m_table->columns())
+            break;
+        QTextTableCell cell = m_table->cellAt(m_row, m_column);
+        QTextCharFormat cellText;
+        cellText.setFont(m_style.font(m_style.tableCell));
+        cellText.setForeground(m_style.tableText);
+        if (type == MD_BLOCK_TH)
+            cellText.setFontWeight(QFont::Bold);
+        m_cursor = cell.firstCursorPosition();
+        QTextBlockFormat format;
+        const auto align = static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align;
+        format.setAlignment(align == MD_ALIGN_CENTER  ? Qt::AlignHCenter
+                            : align == MD_ALIGN_RIGHT ? Qt::AlignRight
+                                                      : Qt::AlignLeft);
+        startBlock(format, cellText);
+        if (type == MD_BLOCK_TH) {
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            cellFormat.setBackground(m_style.tableHeaderBackground);
+            cell.setFormat(cellFormat);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+int MarkdownDocumentBuilder::leaveBlock(int type, void*) {
+    switch (type) {
+    case MD_BLOCK_QUOTE:
+        --m_quoteDepth;
+        break;
+    case MD_BLOCK_UL:
+    case MD_BLOCK_OL:
+        m_lists.pop_back();
+        m_itemFresh = false;
+        break;
+    case MD_BLOCK_LI:
+        m_itemFresh = false;
+        break;
+    case MD_BLOCK_CODE: {
+        m_inCodeBlock = false;
+        // The last line's break would leave an empty line inside the block.
+        QTextCursor last = m_cursor;
+        last.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        if (last.selectedText() == QString(QChar::LineSeparator))
+            last.removeSelectedText();
+        break;
+    }
+    case MD_BLOCK_TABLE:
+        if (m_table) {
+            m_cursor.setPosition(m_table->lastPosition() + 1);
+            m_table = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int MarkdownDocumentBuilder::enterSpan(int type, void* detail) {
+    QTextCharFormat format = current();
+    switch (type) {
+    case MD_SPAN_EM:
+        format.setFontItalic(true);
+        break;
+    case MD_SPAN_STRONG:
+        format.setFontWeight(QFont::Bold);
+        break;
+    case MD_SPAN_DEL:
+        format.setFontStrikeOut(true);
+        break;
+    case MD_SPAN_CODE: {
+        QFont font = format.font();
+        font.setFamilies({m_style.monospaceFamily});
+        font.setStyleHint(QFont::Monospace);
+        format.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+        format.setFontFamilies(QStringList{m_style.monospaceFamily});
+        format.setBackground(m_style.codeBackground);
+        break;
+    }
+    case MD_SPAN_A: {
+        const auto* link = static_cast<MD_SPAN_A_DETAIL*>(detail);
+        format.setAnchor(true);
+        format.setAnchorHref(attributeText(link->href));
+        format.setForeground(m_style.link);
+        format.setFontUnderline(true);
+        break;
+    }
+    case MD_SPAN_IMG:
+        // Only the description: an image in an answer loads nothing from disk or network.
+        format.setFontItalic(true);
+        format.setForeground(m_style.quoteText);
+        break;
+    default:
+        break;
+    }
+    m_formats.push_back(format);
+    return 0;
+}
+
+int MarkdownDocumentBuilder::leaveSpan(int, void*) {
+    if (m_formats.size() > 1)
+        m_formats.pop_back();
+    return 0;
+}
+
+int MarkdownDocumentBuilder::text(int type, const char* text, unsigned size) {
+    const QString content = QString::fromUtf8(text, qsizetype(size));
+    switch (type) {
+    case MD_TEXT_NULLCHAR:
+        insertText(QStringLiteral("\uFFFD"));
+        break;
+    case MD_TEXT_BR:
+        insertText(QString(QChar::LineSeparator));
+        break;
+    case MD_TEXT_SOFTBR:
+        insertText(QStringLiteral(" "));
+        break;
+    case MD_TEXT_ENTITY:
+        insertText(decodeEntity(content));
+        break;
+    case MD_TEXT_CODE:
+        if (m_inCodeBlock) {
+            QString lines = content;
+            lines.replace(u'\n', QChar::LineSeparator);
+            insertText(lines);
+        } else {
+            insertWithFormulas(content);
+        }
+        break;
+    default:
+        insertWithFormulas(content);
+        break;
+    }
+    return 0;
+}
+
+void MarkdownDocumentBuilder::insertText(const QString& text) {
+    if (text.isEmpty())
+        return;
+    m_itemFresh = false;
+    if (m_afterDisplayFormula) {
+        m_afterDisplayFormula = false;
+        if (text.trimmed().isEmpty())
+            return;
+        m_cursor.insertText(QString(QChar::LineSeparator), current());
+    }
+    m_cursor.insertText(text, current());
+}
+
+void MarkdownDocumentBuilder::insertWithFormulas(const QString& text) {
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype start = text.indexOf(kFormulaStart, from);
+        const qsizetype end = start < 0 ? -1 : text.indexOf(kFormulaEnd, start);
+        if (end < 0) {
+            insertText(text.mid(from));
+            return;
+        }
+        insertText(text.mid(from, start - from));
+        bool ok = false;
+        const qsizetype index = text.mid(start + 1, end - start - 1).toLongLong(&ok);
+        if (ok && index >= 0 && index < m_formulas.size())
+            insertFormula(m_formulas[index]);
+        from = end + 1;
+    }
+}
+
+void MarkdownDocumentBuilder::insertFormula(const Formula& formula) {
+    const QTextCharFormat format = current();
+    const QFont font = format.font();
+    const QColor color = format.foreground().color();
+    const auto image =
+        m_math ? m_math->render(formula.tex, formula.display, font, color) : std::nullopt;
+    if (!image) {
+        insertText(formula.source); // rejected TeX reads best as what was written
+        return;
+    }
+    m_itemFresh = false;
+    if (formula.display) {
+        if (m_cursor.block().length() <= 1) {
+            QTextBlockFormat block = m_cursor.blockFormat();
+            block.setAlignment(Qt::AlignHCenter);
+            m_cursor.setBlockFormat(block);
+        } else {
+            m_cursor.insertText(QString(QChar::LineSeparator), format);
+        }
+    }
+    // One name per formula, size and colour: re-adding it replaces, so rebuilding a streamed
+    // tail does not pile up images.
+    const QString key = (formula.display ? QStringLiteral("D|") : QStringLiteral("I|")) +
+                        font.key() + u'|' + color.name(QColor::HexArgb) + u'|' + formula.tex;
+    const QUrl name(QStringLiteral("wembra-math:") +
+                    QString::fromLatin1(
+                        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()));
+    struct Padded {
+        QImage image;
+        QSizeF size;
+    };
+    static QHash<QString, Padded> paddedImages; // same lifetime as the renderer's cache
+    auto it = paddedImages.find(key);
+    if (it == paddedImages.end()) {
+        QSizeF size;
+        const QImage padded = baselineAligned(*image, font, &size);
+        it = paddedImages.insert(key, {padded, size});
+    }
+    const QSizeF size = it->size;
+    m_document.addResource(QTextDocument::ImageResource, name, it->image);
+    QTextImageFormat imageFormat;
+    imageFormat.merge(format);
+    imageFormat.setName(name.toString());
+    imageFormat.setWidth(size.width());
+    imageFormat.setHeight(size.height());
+    imageFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    imageFormat.setToolTip(formula.source);
+    m_cursor.insertImage(imageFormat);
+    m_afterDisplayFormula = formula.display;
+}

@@ -1,0 +1,282 @@
+#include "markdown/link_opener.h"
+#include "markdown/markdown_document.h"
+#include "markdown/markdown_utils.h"
+#include "markdown/markdown_view.h"
+#include "markdown/math_renderer.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+struct Fragment {
+    QString text;
+    QTextCharFormat format;
+};
+
+QList<Fragment> fragments(QTextDocument* document) {
+    QList<Fragment> out;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            out.append({it.fragment().text(), it.fragment().charFormat()});
+    }
+    return out;
+}
+
+QList<QTextImageFormat> images(QTextDocument* document) {
+    QList<QTextImageFormat> out;
+    for (const Fragment& f : fragments(document)) {
+        if (f.format.isImageFormat())
+            out.append(f.format.toImageFormat());
+    }
+    return out;
+}
+
+QTextTable* firstTable(QTextDocument* document) {
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            return table;
+    }
+    return nullptr;
+}
+
+QTextCharFormat cellTextFormat(QTextTable* table, int row, int column) {
+    const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+    return block.begin().fragment().charFormat();
+}
+
+} // namespace
+
+class TestMarkdownView : public QObject {
+    Q_OBJECT
+
+    MathRenderer m_math;
+
+private slots:
+    void headingsAndBodyTakeTheThemeStyles() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("# One\n\n## Two\n\n### Three\n\n#### Four\n\n##### Five\n\n###### Six\n\n"
+                        "Body text");
+        const QList<int> sizes = {32, 28, 24, 22, 16, 14};
+        QTextBlock block = doc.document()->begin();
+        for (int level = 1; level <= 6; ++level, block = block.next()) {
+            QCOMPARE(block.blockFormat().headingLevel(), level);
+            const QTextCharFormat format = block.begin().fragment().charFormat();
+            QCOMPARE(format.font().pixelSize(), sizes[level - 1]);
+            QCOMPARE(format.font().family(), QStringLiteral("Lato"));
+            QCOMPARE(format.foreground().color(), QColor("#FAFAFA"));
+        }
+        QCOMPARE(block.text(), QStringLiteral("Body text"));
+        const QTextCharFormat body = block.begin().fragment().charFormat();
+        QCOMPARE(body.font().pixelSize(), 16);
+        QCOMPARE(body.font().weight(), QFont::Medium);
+        QCOMPARE(body.foreground().color(), QColor("#FAFAFA"));
+    }
+
+    void tablesTakeTheTableStyle() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown(
+            "Before\n\n| Name | Total |\n| --- | ---: |\n| Cash | 12 |\n| Debt | 3 |\n\nAfter");
+        QTextTable* table = firstTable(doc.document());
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 3);
+        QCOMPARE(table->columns(), 2);
+        const QTextTableFormat format = table->format();
+        QCOMPARE(format.border(), 1.0);
+        QCOMPARE(format.borderBrush().color(), QColor("#6A00FF"));
+        QCOMPARE(format.borderStyle(), QTextFrameFormat::BorderStyle_Solid);
+        QVERIFY(format.borderCollapse());
+        QCOMPARE(format.cellPadding(), 8.0);
+
+        QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor("#6A00FF"));
+        QCOMPARE(table->cellAt(1, 0).format().background().style(), Qt::NoBrush);
+        const QTextCharFormat header = cellTextFormat(table, 0, 1);
+        QCOMPARE(header.fontWeight(), int(QFont::Bold));
+        QCOMPARE(header.font().pixelSize(), 12);
+        QCOMPARE(header.foreground().color(), QColor("#FAFAFA"));
+        const QTextCharFormat cell = cellTextFormat(table, 2, 0);
+        QCOMPARE(cell.fontWeight(), int(QFont::Normal));
+        QCOMPARE(cell.font().pixelSize(), 12);
+        QCOMPARE(table->cellAt(2, 1).firstCursorPosition().block().text(), QStringLiteral("3"));
+        QCOMPARE(table->cellAt(1, 1).firstCursorPosition().blockFormat().alignment() &
+                     Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
+        QVERIFY(doc.document()->toPlainText().endsWith(QStringLiteral("After")));
+    }
+
+    void rawHtmlIsShownAsText_data() {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("inline tags") << "A <b>bold</b> <img src=x onerror=y> move"
+                                     << "A <b>bold</b> <img src=x onerror=y> move";
+        QTest::newRow("html block") << "<div>\n<script>alert(1)</script>\n</div>"
+                                    << "<div> <script>alert(1)</script> </div>";
+        QTest::newRow("entities decoded, not markup") << "&lt;b&gt; &amp; &#65;"
+                                                      << "<b> & A";
+    }
+    void rawHtmlIsShownAsText() {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shown);
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown(markdown);
+        QCOMPARE(doc.document()->toPlainText(), shown);
+        for (const Fragment& f : fragments(doc.document())) {
+            QCOMPARE(f.format.fontWeight(), int(QFont::Medium));
+            QVERIFY(!f.format.isImageFormat());
+        }
+    }
+
+    void imagesLoadNothing() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("See ![the chart](file:///etc/passwd) and ![x](https://example.com/a.png)");
+        QCOMPARE(doc.document()->toPlainText(), QStringLiteral("See the chart and x"));
+        QVERIFY(images(doc.document()).isEmpty());
+    }
+
+    void linksAreKeptAndFiltered_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("https") << "https://example.com/a?b=c" << true;
+        QTest::newRow("http") << "http://example.com" << true;
+        QTest::newRow("mailto") << "mailto:help@example.com" << true;
+        QTest::newRow("upper case scheme") << "HTTPS://example.com" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("custom scheme") << "wembra-app://reset" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("relative") << "/settings" << false;
+        QTest::newRow("no host") << "http:///path" << false;
+        QTest::newRow("empty mailto") << "mailto:" << false;
+        QTest::newRow("not an address") << "http://exa mple.com" << false;
+    }
+    void linksAreKeptAndFiltered() {
+        QFETCH(QString, address);
+        QFETCH(bool, openable);
+        QCOMPARE(link_opener::isOpenable(QUrl(address, QUrl::StrictMode)), openable);
+        if (!openable)
+            QVERIFY(!link_opener::openLink(address)); // refused before the system is asked
+    }
+
+    void linkTapGoesThroughTheOpener() {
+        MarkdownView view;
+        view.resize(400, 100);
+        view.setMarkdown("[local](file:///etc/passwd)");
+        QList<QPair<QString, bool>> taps;
+        connect(&view, &MarkdownView::linkActivated, this,
+                [&](const QString& address, bool opened) {
+                    taps.append({address, opened});
+                });
+        const QPoint onLink(5, 8);
+        QCOMPARE(view.anchorAt(onLink), QStringLiteral("file:///etc/passwd"));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, onLink);
+        QCOMPARE(taps, (QList<QPair<QString, bool>>{{"file:///etc/passwd", false}}));
+    }
+
+    void autolinksAndStrikethrough() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("Visit https://example.com now ~~old~~");
+        bool link = false;
+        bool struck = false;
+        for (const Fragment& f : fragments(doc.document())) {
+            link |= f.format.anchorHref() == u"https://example.com";
+            struck |= f.text == u"old" && f.format.fontStrikeOut();
+        }
+        QVERIFY(link);
+        QVERIFY(struck);
+    }
+
+    void currencyIsNotMath() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("It costs $1,200 and $300 a month.");
+        QCOMPARE(doc.document()->toPlainText(),
+                 QStringLiteral("It costs $1,200 and $300 a month."));
+        QVERIFY(images(doc.document()).isEmpty());
+        QVERIFY(!m_math.engineStarted()); // no formula, no typesetter
+    }
+
+    void formulasAreTypesetAsImages() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("Area $\\pi r_1^2$ here\n\n$$\\frac{a_1}{b}$$\n\nand \\(x\\) end");
+        const QList<QTextImageFormat> found = images(doc.document());
+        QCOMPARE(found.size(), 3);
+        for (const QTextImageFormat& image : found) {
+            const QVariant resource =
+                doc.document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
+            QVERIFY(!resource.value<QImage>().isNull());
+            QVERIFY(image.width() > 4 && image.height() > 4);
+        }
+        // Subscripts inside TeX never turn into emphasis or vanish into the parser.
+        QVERIFY(!doc.document()->toPlainText().contains(u'$'));
+        const QTextBlock display = doc.document()->begin().next();
+        QCOMPARE(display.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+
+    void rejectedFormulaShowsItsSource() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("Bad $\\frac{a$ and \\(\\nosuchmacro x\\) stay");
+        QCOMPARE(doc.document()->toPlainText(),
+                 QStringLiteral("Bad $\\frac{a$ and \\(\\nosuchmacro x\\) stay"));
+        QVERIFY(images(doc.document()).isEmpty());
+    }
+
+    void mathInCodeStaysCode() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("Use `$x$` or\n\n```\n$$y$$\n```");
+        QCOMPARE(doc.document()->toPlainText(), QStringLiteral("Use $x$ or\n$$y$$"));
+        QVERIFY(images(doc.document()).isEmpty());
+    }
+
+    void listsShowTheirMarkers() {
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("- one\n- two\n  - inner\n\n3. three\n4. four");
+        QCOMPARE(doc.document()->toPlainText(),
+                 QString::fromUtf8("\u2022  one\n\u2022  two\n\u25E6  inner\n3.  three\n4.  four"));
+    }
+
+    void growingTextMatchesAFreshBuild() {
+        const QString answer = QStringLiteral(
+            "# Report\n\nIntro with $x^2$ and _stress_.\n\n| a | b |\n| - | - |\n| 1 | 2 |\n\n"
+            "- item one\n- item two\n\n```\ncode\n\nmore code\n```\n\nClosing $$y$$ words.\n");
+        MarkdownDocument streamed({}, &m_math);
+        for (qsizetype n = 1; n <= answer.size(); n += 7)
+            streamed.setMarkdown(answer.left(n));
+        streamed.setMarkdown(answer);
+        MarkdownDocument fresh({}, &m_math);
+        fresh.setMarkdown(answer);
+        QCOMPARE(streamed.document()->toHtml(), fresh.document()->toHtml());
+        // A text that does not continue the shown one replaces it.
+        streamed.setMarkdown("Other");
+        QCOMPARE(streamed.document()->toPlainText(), QStringLiteral("Other"));
+    }
+
+    void completeBlocksAreKeptWhileStreaming() {
+        const QString answer = QStringLiteral(
+            "Intro line.\n\n| a | b |\n| --- | --- |\n| 1 | 2 |\n\nAfter the table.\n");
+        MarkdownDocument streamed({}, &m_math);
+        streamed.setMarkdown(markdown_utils::displayStreamText(answer.left(20)));
+        QTextBlock intro = streamed.document()->begin();
+        QCOMPARE(intro.text(), QStringLiteral("Intro line."));
+        intro.setUserState(42); // marks the block: a rebuilt block would not carry it
+        for (qsizetype n = 21; n <= answer.size(); ++n)
+            streamed.setMarkdown(markdown_utils::displayStreamText(answer.left(n)));
+        QCOMPARE(streamed.document()->begin().userState(), 42);
+        MarkdownDocument fresh({}, &m_math);
+        fresh.setMarkdown(markdown_utils::displayStreamText(answer));
+        streamed.document()->begin().setUserState(-1);
+        QCOMPARE(streamed.document()->toHtml(), fresh.document()->toHtml());
+    }
+
+    void heightFollowsWidth() {
+        MarkdownView view;
+        view.setMarkdown(QString("A sentence that wraps when narrow. ").repeated(20));
+        QVERIFY(view.hasHeightForWidth());
+        QVERIFY(view.heightForWidth(200) > view.heightForWidth(700));
+        QVERIFY(view.heightForWidth(700) > 0);
+    }
+};
+
+QTEST_MAIN(TestMarkdownView)
+#include "test_markdown_view.moc"
