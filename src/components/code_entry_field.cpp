@@ -3,6 +3,7 @@
 #include "theme/dark_theme.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -47,11 +48,10 @@ CodeEntryField::CodeEntryField(Validator validator, CodeCellLook look, QWidget* 
     m_input->setEchoMode(QLineEdit::Password);
     m_input->setInputMethodHints(Qt::ImhDigitsOnly);
     m_input->setContextMenuPolicy(Qt::NoContextMenu);
-    QPalette invisible = m_input->palette();
-    for (const auto role : {QPalette::Base, QPalette::Text, QPalette::Highlight,
-                            QPalette::HighlightedText, QPalette::PlaceholderText})
-        invisible.setColor(role, Qt::transparent);
-    m_input->setPalette(invisible);
+    // Fully transparent, caret included; it still takes every key and click.
+    auto* invisible = new QGraphicsOpacityEffect(m_input);
+    invisible->setOpacity(0.0);
+    m_input->setGraphicsEffect(invisible);
     m_input->installEventFilter(this);
     setFocusProxy(m_input);
 
@@ -78,7 +78,7 @@ CodeEntryField::CodeEntryField(Validator validator, CodeCellLook look, QWidget* 
     errorPalette.setColor(QPalette::WindowText, theme.colors.error);
     m_error->setPalette(errorPalette);
     m_error->hide();
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QString CodeEntryField::digitsOf(const QString& text) {
