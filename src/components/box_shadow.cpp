@@ -108,15 +108,29 @@ void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
     const Key key{int(std::lround(shape.width())), int(std::lround(shape.height())),
                   int(std::lround(std::max<qreal>(0, radius + shadow.spread))),
                   int(std::lround(shadow.blur))};
-    const QImage& mask = maskFor(key);
+    const int padding = paddingOf(key.blur);
+    painter.drawImage(QPointF(shape.left() - padding, shape.top() - padding),
+                      tintedFor(key, shadow.color));
+}
 
+const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
+    const QRgb rgba = color.rgba();
+    for (qsizetype i = 0; i < m_tinted.size(); ++i) {
+        if (m_tinted[i].key == key && m_tinted[i].color == rgba) {
+            m_tinted.move(i, m_tinted.size() - 1); // the least recently used goes first
+            return m_tinted.last().image;
+        }
+    }
+    const QImage& mask = maskFor(key);
     QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(shadow.color);
+    tinted.fill(color);
     {
         QPainter p(&tinted);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawImage(0, 0, mask);
     }
-    const int padding = paddingOf(key.blur);
-    painter.drawImage(QPointF(shape.left() - padding, shape.top() - padding), tinted);
+    if (m_tinted.size() >= 4)
+        m_tinted.removeFirst();
+    m_tinted.append({key, rgba, std::move(tinted)});
+    return m_tinted.last().image;
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QMargins>
 #include <QPointF>
 #include <QRectF>
@@ -40,6 +41,16 @@ private:
     }
 
     const QImage& maskFor(const Key& key);
+    const QImage& tintedFor(const Key& key, const QColor& color);
+
+    struct Tinted {
+        Key key;
+        QRgb color;
+        QImage image;
+    };
 
     QHash<Key, QImage> m_masks;
+    // The last few tinted shadows, so a shadow that keeps its colour is not tinted again on
+    // every repaint.
+    QList<Tinted> m_tinted;
 };

@@ -53,6 +53,7 @@ CodeEntryField::CodeEntryField(Validator validator, CodeCellLook look, QWidget* 
     invisible->setOpacity(0.0);
     m_input->setGraphicsEffect(invisible);
     m_input->installEventFilter(this);
+    m_input->setAccessibleName(tr("Code"));
     setFocusProxy(m_input);
 
     connect(m_input, &QLineEdit::textEdited, this, [this](const QString& text) {
