@@ -35,8 +35,10 @@ OverlayHost* OverlayHost::of(QWidget* context) {
 }
 
 OverlayLayer* OverlayHost::open(QWidget* content, OverlayOptions options) {
-    if (m_layers.isEmpty())
-        m_focusBefore = QApplication::focusWidget();
+    if (m_layers.isEmpty()) {
+        QWidget* focused = QApplication::focusWidget();
+        m_focusBefore = focused && focused->window() == m_window ? focused : nullptr;
+    }
     auto* layer = new OverlayLayer(content, options, this);
     layer->setGeometry(rect());
     connect(layer, &OverlayLayer::dismissed, this, [this, layer] { forget(layer); });

@@ -33,8 +33,9 @@ QRect OverlayLayer::contentBox() const {
 void OverlayLayer::dismiss() {
     if (m_state->dismissed)
         return;
-    hide();
+    // Marked first, so the focus that leaves the hidden layer is not pulled back into it.
     markDismissed();
+    hide();
     emit dismissed();
     deleteLater();
 }
