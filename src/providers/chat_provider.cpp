@@ -50,6 +50,16 @@ QString eventText(const Json& event, const char* key) {
     return json::optionalText(event, key).value_or(QString());
 }
 
+ChatMessage userMessage(const QString& senderName, const QString& text) {
+    return {std::nullopt, ChatMessage::kUserRole, senderName, text, std::nullopt, std::nullopt};
+}
+
+ChatMessage assistantMessage(const QString& senderName, const QString& text,
+                             std::optional<QString> messageId = std::nullopt) {
+    return {std::move(messageId), ChatMessage::kAssistantRole, senderName, text, std::nullopt,
+            std::nullopt};
+}
+
 void reportInvalidEvent(const QString& cause) {
     std::fprintf(stderr, "Error parsing message: %s\n", qPrintable(cause));
 }
@@ -113,9 +123,8 @@ void ChatProvider::appendMessage(ChatMessage message) {
 }
 
 void ChatProvider::appendAnswer(std::optional<QString> messageId) {
-    ChatMessage answer{std::move(messageId), ChatMessage::kAssistantRole,
-                       m_assistantName,      m_streamBuffer,
-                       m_pendingCharts,      std::nullopt};
+    ChatMessage answer = assistantMessage(m_assistantName, m_streamBuffer, std::move(messageId));
+    answer.charts = m_pendingCharts;
     if (!m_pendingChartEvents.isEmpty())
         answer.chartEvents = m_pendingChartEvents;
     appendMessage(std::move(answer));
@@ -130,9 +139,9 @@ void ChatProvider::emptyList() {
 
 // ---- Questions and the chat socket ----
 
-QCoro::Task<std::optional<QString>> ChatProvider::sendMessage(QString question) {
+QCoro::Task<ChatProvider::Opening> ChatProvider::openExchange() {
     if (m_exchangeOpen || isLoading())
-        co_return kBusy;
+        co_return Opening{std::nullopt, QString(), kBusy, 0};
     m_exchangeOpen = true;
     const quint64 epoch = m_epoch;
     QPointer<ChatProvider> self(this);
@@ -141,7 +150,7 @@ QCoro::Task<std::optional<QString>> ChatProvider::sendMessage(QString question) 
     };
 
     std::optional<QString> token;
-    std::optional<QString> name;
+    QString name;
     std::exception_ptr failure;
     try {
         token = co_await m_store.read(kTokenKey);
@@ -150,27 +159,32 @@ QCoro::Task<std::optional<QString>> ChatProvider::sendMessage(QString question) 
     } catch (...) {
         failure = std::current_exception();
     }
-    // A new conversation or a sign-out came first: this question belongs to the old one.
+    // A new conversation or a sign-out came first: this exchange belongs to the old one.
     if (!current())
-        co_return std::nullopt;
+        co_return Opening{};
     if (failure || !token) {
         m_exchangeOpen = false;
         if (failure)
             std::rethrow_exception(failure);
-        co_return kAuthenticationRequired;
+        co_return Opening{std::nullopt, QString(), kAuthenticationRequired, 0};
     }
+    co_return Opening{token, name, std::nullopt, epoch};
+}
 
-    appendMessage(
-        {std::nullopt, ChatMessage::kUserRole, *name, question, std::nullopt, std::nullopt});
+QCoro::Task<std::optional<QString>> ChatProvider::sendMessage(QString question) {
+    const Opening opening = co_await openExchange();
+    if (!opening.token)
+        co_return opening.reply;
+
+    appendMessage(userMessage(opening.senderName, question));
     m_isLoading = true;
     m_isStreaming = false;
     emit changed();
     startDetached(m_scheduler.recordInteraction(), "Recording the chat interaction failed");
 
-    if (!openChannel(*token, question)) {
+    if (!openChannel(*opening.token, question)) {
         _handleDisconnect();
-        appendMessage({std::nullopt, ChatMessage::kAssistantRole, kFailedSocketSender,
-                       kInternalError, std::nullopt, std::nullopt});
+        appendMessage(assistantMessage(kFailedSocketSender, kInternalError));
         emit changed();
         co_return kInternalError;
     }
@@ -232,8 +246,7 @@ void ChatProvider::onChannelError(QWebSocket* socket) {
         return;
     retireChannel(true);
     _handleDisconnect();
-    appendMessage({std::nullopt, ChatMessage::kAssistantRole, kErrorSender, kConnectionProblem,
-                   std::nullopt, std::nullopt});
+    appendMessage(assistantMessage(kErrorSender, kConnectionProblem));
     emit changed();
 }
 
@@ -389,38 +402,14 @@ void ChatProvider::followSignIn() {
 // ---- Files ----
 
 QCoro::Task<std::optional<QString>> ChatProvider::sendFile(QString filePath) {
-    if (m_exchangeOpen || isLoading())
-        co_return kBusy;
-    m_exchangeOpen = true;
-    const quint64 epoch = m_epoch;
+    const Opening opening = co_await openExchange();
+    if (!opening.token)
+        co_return opening.reply;
     QPointer<ChatProvider> self(this);
-    const auto current = [&] {
-        return self && m_epoch == epoch;
-    };
-
-    std::optional<QString> token;
-    std::optional<QString> name;
-    std::exception_ptr failure;
-    try {
-        token = co_await m_store.read(kTokenKey);
-        if (current() && token)
-            name = senderNameOf(*token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!current())
-        co_return std::nullopt;
-    if (failure || !token) {
-        m_exchangeOpen = false;
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return kAuthenticationRequired;
-    }
 
     const QString fileName = QFileInfo(QDir::fromNativeSeparators(filePath)).fileName();
-    appendMessage({std::nullopt, ChatMessage::kUserRole, *name,
-                   QStringLiteral("[File Uploaded: ") + fileName + QLatin1Char(']'), std::nullopt,
-                   std::nullopt});
+    appendMessage(userMessage(opening.senderName,
+                              QStringLiteral("[File Uploaded: ") + fileName + QLatin1Char(']')));
     m_isLoading = true;
     m_isStreaming = false;
     emit changed();
@@ -428,23 +417,19 @@ QCoro::Task<std::optional<QString>> ChatProvider::sendFile(QString filePath) {
 
     std::optional<ChatMessage> reply;
     try {
-        const Json answer = co_await wembra_ai_handler::uploadFile(filePath, *token);
+        const Json answer = co_await wembra_ai_handler::uploadFile(filePath, *opening.token);
         const std::optional<QString> messageId = json::optionalText(answer, "message_id");
         const QString summary = json::optionalText(answer, "summary").value_or(kNoFileSummary);
-        reply = ChatMessage{messageId,       ChatMessage::kAssistantRole,
-                            m_assistantName, summary,
-                            std::nullopt,    std::nullopt};
+        reply = assistantMessage(m_assistantName, summary, messageId);
     } catch (...) {
     }
     // The summary of a file from a conversation that has since been replaced is dropped.
-    if (!current())
+    if (!self || m_epoch != opening.epoch)
         co_return std::nullopt;
 
     std::optional<QString> result;
     if (!reply) {
-        reply = ChatMessage{std::nullopt, ChatMessage::kAssistantRole,
-                            kErrorSender, kInternalError,
-                            std::nullopt, std::nullopt};
+        reply = assistantMessage(kErrorSender, kInternalError);
         result = kInternalError;
     }
     appendMessage(std::move(*reply));

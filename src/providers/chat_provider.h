@@ -111,6 +111,17 @@ signals:
     void streamUpdated();
 
 private:
+    // How a question or file begins: the signed-in sender, or else the reply to give at once
+    // (none when the exchange was dropped before it began).
+    struct Opening {
+        std::optional<QString> token;
+        QString senderName;
+        std::optional<QString> reply;
+        quint64 epoch = 0;
+    };
+    // Claims the one exchange and reads the sender from the stored token.
+    QCoro::Task<Opening> openExchange();
+
     void _handleStreamEvent(const QString& frame);
     void applyStreamEvent(const QString& frame);
     void _finalizeStreamedMessage(std::optional<QString> messageId);
