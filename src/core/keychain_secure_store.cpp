@@ -16,6 +16,11 @@ KeychainSecureStore::KeychainSecureStore(QString service)
 
 KeychainSecureStore::~KeychainSecureStore() = default;
 
+KeychainSecureStore& KeychainSecureStore::instance() {
+    static KeychainSecureStore store;
+    return store;
+}
+
 bool KeychainSecureStore::backendReachable() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())

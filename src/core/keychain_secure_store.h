@@ -17,6 +17,9 @@ public:
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
 
+    // The program's store, shared by everything that reads the sign-in (one in-memory fallback).
+    static KeychainSecureStore& instance();
+
     // Whether a secret service answers on the session bus.
     static bool backendReachable();
 

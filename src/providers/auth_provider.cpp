@@ -62,8 +62,8 @@ AuthProvider::AuthProvider(Services services, QObject* parent)
 AuthProvider::~AuthProvider() = default;
 
 AuthProvider& AuthProvider::instance() {
-    static KeychainSecureStore store;
-    static AuthProvider provider({store, Clock::system(), NotificationScheduler::instance()});
+    static AuthProvider provider(
+        {KeychainSecureStore::instance(), Clock::system(), NotificationScheduler::instance()});
     return provider;
 }
 

@@ -1,11 +1,16 @@
 #include "app/notifications/notification_scheduler.h"
 #include "core/wembra_ai_handler/session.h"
 #include "local_service/demo_accounts.h"
+#include "local_service/demo_chat.h"
 #include "providers/auth_provider.h"
+#include "providers/chat_provider.h"
+#include "support/fake_chat_socket.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/task_helpers.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(UserType)
@@ -43,6 +48,58 @@ private slots:
         QCOMPARE(auth.userType(), role);
         QCOMPARE(auth.companyDetails().has_value(), hasCompany);
         QVERIFY(auth.sourceAuthorisations() && auth.sourceAuthorisations()->contains("xero"));
+    }
+
+    // The chat socket shares the REST port, as the program's built-in address expects.
+    void theAssistantStreamsAnswersAndReadsFiles() {
+        FakeClock clock(QDateTime::currentDateTimeUtc());
+        FakeService service;
+        ScopedApiSettings settings(service.apiSettings());
+        FakeChatSocket chat(service);
+        addDemoAccountRoutes(service, clock);
+        addDemoChat(service, chat, clock);
+        FakeSecureStore store;
+        NotificationScheduler scheduler;
+        AuthProvider auth({store, clock, scheduler});
+        const DemoAccount& lead = demoAccounts().first();
+        awaitTask(
+            auth.login(awaitTask(wembra_ai_handler::login(lead.username, lead.password)), false));
+        ChatProvider conversation({store, auth, scheduler, chat.url(), {}});
+        QTRY_VERIFY(!conversation.isLoading());
+        QCOMPARE(service.requestsTo("/api/v1/app/ask-wembra/conversation/finish/").size(), 1);
+
+        QStringList statusLines;
+        connect(&conversation, &ChatProvider::changed, &conversation, [&] {
+            if (conversation.statusText() && !statusLines.contains(*conversation.statusText()))
+                statusLines.append(*conversation.statusText());
+        });
+        QCOMPARE(awaitTask(conversation.sendMessage("How did sales go?")), std::nullopt);
+        QVERIFY(QTest::qWaitFor([&] { return !conversation.isLoading(); }, 15000));
+        QCOMPARE(chat.url().port(), int(service.port()));
+        QCOMPARE(conversation.messages().size(), 2);
+        const ChatMessage& answer = conversation.messages().last();
+        QCOMPARE(answer.senderName, QStringLiteral("Wembra"));
+        QCOMPARE(answer.text, demoAnswerText());
+        QVERIFY(answer.text.contains("| Month |") && answer.text.contains("$$"));
+        QCOMPARE(answer.messageId, std::optional<QString>("demo-answer-1"));
+        QCOMPARE(answer.chartCount(), 2);
+        QCOMPARE(answer.charts->at(0).graphType, DashboardGraphType::bar);
+        QCOMPARE(answer.charts->at(1).graphType, DashboardGraphType::line);
+        QCOMPARE(answer.chartEvents->size(), 1);
+        QVERIFY(json::parse(answer.chartEvents->first()) == demoChartEvent());
+        QCOMPARE(statusLines,
+                 (QStringList{"Reading invoices from Xero", "Comparing with last quarter",
+                              "Writing the answer", "generating chart"}));
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath("invoice 7.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG");
+        file.close();
+        QCOMPARE(awaitTask(conversation.sendFile(file.fileName())), std::nullopt);
+        QCOMPARE(conversation.messages().size(), 4);
+        QVERIFY(conversation.messages().last().text.contains("**invoice 7.png**"));
+        QVERIFY(conversation.messages().last().messageId);
     }
 
     void rejectsWrongPasswordAndForeignTokens() {

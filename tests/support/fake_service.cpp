@@ -121,6 +121,10 @@ void respond(QHttpServerResponder& responder, const ScriptedResponse& response) 
 } // namespace
 
 bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    // An upgrade is left unanswered: the HTTP server then hands the connection to whoever takes
+    // its WebSocket connections (the chat socket), or drops it.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     RecordedRequest recorded{methodName(request.method()), request.url().path(),
                              request.url().query(QUrl::FullyEncoded).toUtf8(), request.headers(),
                              request.body()};

@@ -1,7 +1,9 @@
 #include "core/api_settings.h"
 #include "core/clock.h"
 #include "local_service/demo_accounts.h"
+#include "local_service/demo_chat.h"
 #include "local_service/demo_datasources.h"
+#include "support/fake_chat_socket.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -19,7 +21,11 @@ int main(int argc, char* argv[]) {
     }
     addDemoAccountRoutes(service, Clock::system());
     addDemoDataSourceRoutes(service);
-    std::printf("local service listening on %s\n", qPrintable(service.baseUrl()));
+    // The chat socket shares the REST port: the HTTP server hands its upgrades over.
+    FakeChatSocket chat(service);
+    addDemoChat(service, chat, Clock::system());
+    std::printf("local service listening on %s (chat socket %s)\n", qPrintable(service.baseUrl()),
+                qPrintable(chat.url().toString()));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

@@ -4,6 +4,10 @@ QCoro::Task<> NotificationScheduler::scheduleNextNotification(std::optional<Json
     co_return;
 }
 
+QCoro::Task<> NotificationScheduler::recordInteraction() {
+    co_return;
+}
+
 NotificationScheduler& NotificationScheduler::instance() {
     static NotificationScheduler scheduler;
     return scheduler;

@@ -14,6 +14,8 @@ public:
 
     // Replaces the pending reminder with one whose texts follow the connected sources.
     virtual QCoro::Task<> scheduleNextNotification(std::optional<Json> sourceAuthorisations);
+    // Notes that the user just used the chat and removes the pending reminder.
+    virtual QCoro::Task<> recordInteraction();
 
     static NotificationScheduler& instance();
 };
