@@ -2,6 +2,7 @@
 #include "app/notifications/notification_scheduler.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
+#include "build_config.h"
 #include "providers/auth_provider.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     // The graphical runtime and the window system come up with the application object.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ask Wembra AI"));
+    QApplication::setApplicationVersion(QString::fromLatin1(build_config::kVersion));
 
     // The reminder service starts here; a failing notification platform is logged and the
     // program goes on without reminders.

@@ -10,6 +10,25 @@ namespace app_icons {
 
 namespace {
 
+// A solid eye: the almond filled, with a ring around the pupil left open.
+void drawEye(QPainter& p) {
+    QPainterPath eye;
+    eye.moveTo(1.5, 12);
+    eye.cubicTo(4, 6.5, 8, 4.5, 12, 4.5);
+    eye.cubicTo(16, 4.5, 20, 6.5, 22.5, 12);
+    eye.cubicTo(20, 17.5, 16, 19.5, 12, 19.5);
+    eye.cubicTo(8, 19.5, 4, 17.5, 1.5, 12);
+    eye.addEllipse(QPointF(12, 12), 4.6, 4.6);
+    eye.addEllipse(QPointF(12, 12), 2.6, 2.6);
+    eye.setFillRule(Qt::OddEvenFill);
+    const QColor color = p.pen().color();
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(eye);
+    p.restore();
+}
+
 // Draws on a 24 x 24 grid, the size the glyphs were designed at.
 void drawGlyph(QPainter& p, AppIcon glyph) {
     switch (glyph) {
@@ -37,6 +56,23 @@ void drawGlyph(QPainter& p, AppIcon glyph) {
         p.drawLine(QPointF(9, 9), QPointF(15, 15));
         p.drawLine(QPointF(15, 9), QPointF(9, 15));
         break;
+    case AppIcon::visibility:
+        drawEye(p);
+        break;
+    case AppIcon::visibilityOff: {
+        drawEye(p);
+        // The slash, with a clear gap on either side so it reads against the eye.
+        const QPen pen = p.pen();
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(QPen(Qt::black, 5.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+        p.restore();
+        p.setPen(QPen(pen.color(), 2.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+        p.setPen(pen);
+        break;
+    }
     case AppIcon::settings: {
         // Eight teeth around a ring, with a hole in the middle.
         QPainterPath gear;

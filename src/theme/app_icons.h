@@ -11,6 +11,8 @@ enum class AppIcon {
     close,          // a cross
     settings,       // an outlined gear
     closeSquare,    // a square with a cross
+    visibility,     // an open eye, solid
+    visibilityOff,  // an eye crossed by a slash, solid
 };
 
 namespace app_icons {

@@ -46,6 +46,8 @@ struct TextTheme {
 struct AppTheme {
     ColorScheme colors;
     TextTheme text;
+    // The colour of controls that cannot be used (white at 38 % on the dark theme).
+    QColor disabledColor;
 
     // The widget palette drawn from the colour roles (dark window, light text).
     QPalette palette() const;

@@ -3,7 +3,7 @@
 #include "providers/auth_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
-#include "support/fake_service.h"
+#include "support/service_fixture.h"
 #include "support/task_helpers.h"
 #include "support/test_tokens.h"
 
@@ -56,8 +56,8 @@ struct Snapshot {
 class TestAuthProvider : public QObject {
     Q_OBJECT
 
+    std::optional<ServiceFixture> m_fixture;
     FakeService* m_service = nullptr;
-    std::optional<ScopedApiSettings> m_settings;
     FakeSecureStore m_store;
     FakeClock m_clock;
     RecordingScheduler m_scheduler;
@@ -97,8 +97,7 @@ class TestAuthProvider : public QObject {
 
 private slots:
     void init() {
-        m_service = new FakeService;
-        m_settings.emplace(m_service->apiSettings());
+        m_service = &m_fixture.emplace().service;
         m_store = FakeSecureStore();
         m_scheduler.calls.clear();
         m_scheduler.fail = false;
@@ -110,8 +109,7 @@ private slots:
     }
     void cleanup() {
         settle();
-        m_settings.reset();
-        delete m_service;
+        m_fixture.reset();
     }
 
     void constructionRaisesLoadingAtOnce() {

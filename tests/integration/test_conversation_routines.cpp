@@ -1,5 +1,5 @@
 #include "core/wembra_ai_handler/conversation.h"
-#include "support/fake_service.h"
+#include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
 #include <QTemporaryDir>
@@ -18,8 +18,8 @@ const QString kFeedback = QStringLiteral("/api/v1/app/ask-wembra/conversation/fe
 class TestConversationRoutines : public QObject {
     Q_OBJECT
 
+    std::optional<ServiceFixture> m_fixture;
     FakeService* m_service = nullptr;
-    std::optional<ScopedApiSettings> m_settings;
 
     HeaderList requestKeyHeaders() const {
         return {{"Authorization", "Bearer " + kToken.toUtf8()},
@@ -28,14 +28,8 @@ class TestConversationRoutines : public QObject {
     }
 
 private slots:
-    void init() {
-        m_service = new FakeService;
-        m_settings.emplace(m_service->apiSettings());
-    }
-    void cleanup() {
-        m_settings.reset();
-        delete m_service;
-    }
+    void init() { m_service = &m_fixture.emplace().service; }
+    void cleanup() { m_fixture.reset(); }
 
     void uploadSendsOneFilePartAndAddsTheStatus() {
         QTemporaryDir dir;

@@ -1,5 +1,5 @@
 #include "core/wembra_ai_handler/dashboard.h"
-#include "support/fake_service.h"
+#include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
 #include <QTest>
@@ -53,18 +53,12 @@ Routine routine(const QString& name) {
 class TestDashboardRoutines : public QObject {
     Q_OBJECT
 
+    std::optional<ServiceFixture> m_fixture;
     FakeService* m_service = nullptr;
-    std::optional<ScopedApiSettings> m_settings;
 
 private slots:
-    void init() {
-        m_service = new FakeService;
-        m_settings.emplace(m_service->apiSettings());
-    }
-    void cleanup() {
-        m_settings.reset();
-        delete m_service;
-    }
+    void init() { m_service = &m_fixture.emplace().service; }
+    void cleanup() { m_fixture.reset(); }
 
     void requests_data() {
         QTest::addColumn<QString>("name");

@@ -1,6 +1,6 @@
 #include "core/wembra_ai_handler/datasources.h"
 #include "core/wembra_ai_handler/sharepoint.h"
-#include "support/fake_service.h"
+#include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
 #include <QTest>
@@ -130,18 +130,12 @@ QString outcome(const Routine& r) {
 class TestDatasourceRoutines : public QObject {
     Q_OBJECT
 
+    std::optional<ServiceFixture> m_fixture;
     FakeService* m_service = nullptr;
-    std::optional<ScopedApiSettings> m_settings;
 
 private slots:
-    void init() {
-        m_service = new FakeService;
-        m_settings.emplace(m_service->apiSettings());
-    }
-    void cleanup() {
-        m_settings.reset();
-        delete m_service;
-    }
+    void init() { m_service = &m_fixture.emplace().service; }
+    void cleanup() { m_fixture.reset(); }
 
     void outcomes_data() {
         QTest::addColumn<QString>("name");

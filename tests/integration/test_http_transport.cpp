@@ -1,6 +1,6 @@
 #include "core/app_error.h"
 #include "core/http_transport.h"
-#include "support/fake_service.h"
+#include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
 #include <QFile>
@@ -11,20 +11,14 @@
 class TestHttpTransport : public QObject {
     Q_OBJECT
 
+    std::optional<ServiceFixture> m_fixture;
     FakeService* m_service = nullptr;
-    std::optional<ScopedApiSettings> m_settings;
 
     ApiResponse send(const ApiRequest& request) { return awaitTask(performRequest(request)); }
 
 private slots:
-    void init() {
-        m_service = new FakeService;
-        m_settings.emplace(m_service->apiSettings());
-    }
-    void cleanup() {
-        m_settings.reset();
-        delete m_service;
-    }
+    void init() { m_service = &m_fixture.emplace().service; }
+    void cleanup() { m_fixture.reset(); }
 
     void redirectAnswerToPostReachesCaller() {
         m_service->on(

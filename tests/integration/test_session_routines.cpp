@@ -1,6 +1,6 @@
 #include "core/http_transport.h"
 #include "core/wembra_ai_handler/session.h"
-#include "support/fake_service.h"
+#include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
 #include <QTest>
@@ -45,18 +45,12 @@ Routine routine(const QString& name) {
 class TestSessionRoutines : public QObject {
     Q_OBJECT
 
+    std::optional<ServiceFixture> m_fixture;
     FakeService* m_service = nullptr;
-    std::optional<ScopedApiSettings> m_settings;
 
 private slots:
-    void init() {
-        m_service = new FakeService;
-        m_settings.emplace(m_service->apiSettings());
-    }
-    void cleanup() {
-        m_settings.reset();
-        delete m_service;
-    }
+    void init() { m_service = &m_fixture.emplace().service; }
+    void cleanup() { m_fixture.reset(); }
 
     void headerSets_data() {
         QTest::addColumn<QString>("name");
@@ -180,9 +174,11 @@ private slots:
     }
 
     void connectionFailureKeepsTransportText() {
-        const quint16 closedPort = m_service->port();
-        delete m_service;
-        m_service = new FakeService; // a new port; the old one is closed now
+        quint16 closedPort = 0;
+        {
+            FakeService gone; // its port is closed once it is destroyed
+            closedPort = gone.port();
+        }
         ApiSettings settings = m_service->apiSettings();
         settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
         ScopedApiSettings scoped(settings);

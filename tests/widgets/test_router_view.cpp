@@ -11,6 +11,7 @@
 #include "app/window/nav_page_shell_decoration.h"
 #include "app/window/nav_page_shell_not_authed_widget.h"
 #include "app/window/window_icon_button_widget.h"
+#include "features/auth/login_page.h"
 #include "providers/auth_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
@@ -28,6 +29,8 @@ QString pageName(QWidget* page) {
         return placeholder->routeName();
     if (qobject_cast<SplashScreenPage*>(page))
         return QStringLiteral("splash");
+    if (qobject_cast<LoginPage*>(page))
+        return QStringLiteral("login");
     if (qobject_cast<PageNotFoundPage*>(page))
         return QStringLiteral("notFound");
     return QStringLiteral("?");

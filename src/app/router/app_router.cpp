@@ -16,9 +16,10 @@ QPointer<AppRouter>& globalRouter() {
 
 } // namespace
 
-AppRouter::AppRouter(StateReader readState, QObject* parent)
+AppRouter::AppRouter(StateReader readState, AuthProvider* auth, QObject* parent)
     : QObject(parent)
-    , m_readState(std::move(readState)) {
+    , m_readState(std::move(readState))
+    , m_auth(auth) {
     m_location = redirect::resolve(QStringLiteral("/"), m_readState());
     m_match = route_table::match(m_location);
 }
@@ -32,7 +33,7 @@ AppRouter* AppRouter::createRouter(AuthProvider& auth, QObject* parent) {
         [&auth] {
             return SignInState{auth.isLoading(), auth.jwtToken().has_value()};
         },
-        parent);
+        &auth, parent);
     connect(&auth, &AuthProvider::changed, created, &AppRouter::refresh);
     globalRouter() = created;
     return created;

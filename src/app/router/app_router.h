@@ -20,8 +20,10 @@ class AppRouter : public QObject {
 public:
     using StateReader = std::function<SignInState()>;
 
-    // Starts at "/", resolved by the redirects at once.
-    explicit AppRouter(StateReader readState, QObject* parent = nullptr);
+    // Starts at "/", resolved by the redirects at once. The sign-in state, when given, is what
+    // the pages built for this router read.
+    explicit AppRouter(StateReader readState, AuthProvider* auth = nullptr,
+                       QObject* parent = nullptr);
     ~AppRouter() override;
 
     // Builds the router on the sign-in state, makes that state its refresh source and keeps it
@@ -29,6 +31,10 @@ public:
     static AppRouter* createRouter(AuthProvider& auth, QObject* parent = nullptr);
     // The router built by createRouter(), or nullptr before (and after it is gone).
     static AppRouter* router();
+
+    // The sign-in state the pages read; nullptr for a router made on a bare state reader, whose
+    // pages that need it show their placeholders.
+    AuthProvider* authProvider() const { return m_auth; }
 
     const QString& location() const { return m_location; }
     // The matched route of the current location; nothing shows the page-not-found screen.
@@ -48,6 +54,7 @@ private:
     void moveTo(const QString& requested);
 
     StateReader m_readState;
+    AuthProvider* m_auth;
     QString m_location;
     std::optional<RouteMatch> m_match;
 };

@@ -1,13 +1,17 @@
 #include "app/router/route_pages.h"
 
 #include "app/pages/placeholder_page.h"
+#include "app/router/app_router.h"
 #include "app/splash/splash_screen_page.h"
+#include "features/auth/login_page.h"
 
 namespace route_pages {
 
-QWidget* buildPage(const RouteMatch& match, AppRouter&) {
+QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
     if (match.name == QLatin1String("splash"))
         return new SplashScreenPage;
+    if (match.name == QLatin1String("login") && router.authProvider())
+        return new LoginPage(*router.authProvider(), router);
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match.name, match.shells.isEmpty());

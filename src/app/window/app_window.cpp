@@ -1,6 +1,7 @@
 #include "app/window/app_window.h"
 
 #include "app/router/router_view.h"
+#include "components/overlay_host.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ AppWindow::AppWindow(AppRouter& router, QWidget* parent)
     auto* grip = new QSizeGrip(this);
     grip->setAccessibleName(tr("Resize"));
     grid->addWidget(grip, 0, 0, Qt::AlignBottom | Qt::AlignRight);
+    m_overlayHost = new OverlayHost(this);
 }
 
 void AppWindow::showCentred() {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppRouter;
+class OverlayHost;
 class RouterView;
 
 // The one application window: frameless, with the router's screens as its whole content.
@@ -15,6 +16,8 @@ public:
     explicit AppWindow(AppRouter& router, QWidget* parent = nullptr);
 
     RouterView* routerView() const { return m_view; }
+    // Where every dialog of the window is drawn, over all of its content.
+    OverlayHost* overlayHost() const { return m_overlayHost; }
 
     // The window-ready step: minimum size and size 1000 x 800, centred on its screen, shown.
     void showCentred();
@@ -25,4 +28,5 @@ protected:
 
 private:
     RouterView* m_view;
+    OverlayHost* m_overlayHost;
 };

@@ -1,0 +1,136 @@
+#include "components/box_shadow.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+qreal sigmaOf(qreal blur) {
+    return blur > 0 ? blur * 0.57735 + 0.5 : 0;
+}
+
+int paddingOf(qreal blur) {
+    return int(std::ceil(3 * sigmaOf(blur)));
+}
+
+// One pass of a running-sum box blur over the alpha channel, along rows or columns.
+void boxBlurPass(std::vector<float>& alpha, int width, int height, int radius, bool rows) {
+    const int lines = rows ? height : width;
+    const int length = rows ? width : height;
+    const auto at = [&](int line, int i) -> float& {
+        return rows ? alpha[size_t(line) * width + i] : alpha[size_t(i) * width + line];
+    };
+    std::vector<float> source(static_cast<size_t>(length));
+    const float scale = 1.0f / float(2 * radius + 1);
+    for (int line = 0; line < lines; ++line) {
+        for (int i = 0; i < length; ++i)
+            source[size_t(i)] = at(line, i);
+        float sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? source[size_t(i)] : 0.0f;
+        for (int i = 0; i < length; ++i) {
+            at(line, i) = sum * scale;
+            const int leaving = i - radius;
+            const int entering = i + radius + 1;
+            if (leaving >= 0)
+                sum -= source[size_t(leaving)];
+            if (entering < length)
+                sum += source[size_t(entering)];
+        }
+    }
+}
+
+// Three box blurs come close to a Gaussian of the given sigma.
+void gaussianBlur(QImage& image, qreal sigma) {
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<float> alpha(size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[size_t(y) * width + x] = float(qAlpha(line[x]));
+    }
+    const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurPass(alpha, width, height, radius, true);
+        boxBlurPass(alpha, width, height, radius, false);
+    }
+    for (int y = 0; y < height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int a = std::clamp(int(std::lround(alpha[size_t(y) * width + x])), 0, 255);
+            line[x] = qRgba(0, 0, 0, a); // premultiplied black
+        }
+    }
+}
+
+} // namespace
+
+QMargins BoxShadow::reach() const {
+    const qreal around = std::max<qreal>(0, spread) + paddingOf(blur);
+    const auto side = [around](qreal shift) {
+        return std::max(0, int(std::ceil(around + shift)));
+    };
+    return QMargins(side(-offset.x()), side(-offset.y()), side(offset.x()), side(offset.y()));
+}
+
+const QImage& BoxShadowPainter::maskFor(const Key& key) {
+    auto it = m_masks.find(key);
+    if (it != m_masks.end())
+        return *it;
+    if (m_masks.size() > 8)
+        m_masks.clear(); // sizes come and go while a window is resized
+    const int padding = paddingOf(key.blur);
+    QImage mask(key.width + 2 * padding, key.height + 2 * padding,
+                QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(padding, padding, key.width, key.height), key.radius, key.radius);
+    }
+    if (key.blur > 0)
+        gaussianBlur(mask, sigmaOf(key.blur));
+    return *m_masks.insert(key, mask);
+}
+
+void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
+                             const BoxShadow& shadow) {
+    const QRectF shape = box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread)
+                             .translated(shadow.offset);
+    if (shape.isEmpty() || shadow.color.alpha() == 0)
+        return;
+    const Key key{int(std::lround(shape.width())), int(std::lround(shape.height())),
+                  int(std::lround(std::max<qreal>(0, radius + shadow.spread))),
+                  int(std::lround(shadow.blur))};
+    const int padding = paddingOf(key.blur);
+    painter.drawImage(QPointF(shape.left() - padding, shape.top() - padding),
+                      tintedFor(key, shadow.color));
+}
+
+const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
+    const QRgb rgba = color.rgba();
+    for (qsizetype i = 0; i < m_tinted.size(); ++i) {
+        if (m_tinted[i].key == key && m_tinted[i].color == rgba) {
+            m_tinted.move(i, m_tinted.size() - 1); // the least recently used goes first
+            return m_tinted.last().image;
+        }
+    }
+    const QImage& mask = maskFor(key);
+    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(color);
+    {
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, mask);
+    }
+    if (m_tinted.size() >= 4)
+        m_tinted.removeFirst();
+    m_tinted.append({key, rgba, std::move(tinted)});
+    return m_tinted.last().image;
+}

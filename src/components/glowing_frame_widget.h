@@ -1,0 +1,36 @@
+#pragma once
+
+#include "components/box_shadow.h"
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+// A light rounded box whose border and upper shadow glow slowly between the theme's primary and
+// inverse-surface colours (3 s each way, for as long as the box is shown). The box fills the
+// widget's contents rectangle; the contents margins leave room for the shadows.
+class GlowingFrameWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kRadius = 15;
+    static constexpr int kDurationMs = 3000;
+
+    explicit GlowingFrameWidget(QWidget* parent = nullptr);
+
+    // The margins that the shadows reach into, around the box.
+    static QMargins shadowMargins();
+
+    bool animating() const;
+    // The eased animation value, 0 to 1.
+    qreal glow() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QVariantAnimation* m_animation;
+    BoxShadowPainter m_shadows;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "components/overlay_layer.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+// Draws the program's modal layers inside their window: each dialog lies on its own dimmed
+// barrier over everything the window shows, the newest on top. While a layer is open the
+// keyboard focus stays inside the top layer; when the last one goes, it returns to where it was.
+class OverlayHost : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OverlayHost(QWidget* window);
+    // Layers still open when the window goes count as dismissed.
+    ~OverlayHost() override;
+
+    // The host of the window that the widget belongs to, made on first use; nullptr without a
+    // widget.
+    static OverlayHost* of(QWidget* context);
+
+    // Puts the content on a new top layer, which takes it over.
+    OverlayLayer* open(QWidget* content, OverlayOptions options = {});
+
+    QList<OverlayLayer*> layers() const;
+    OverlayLayer* topLayer() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void forget(OverlayLayer* layer);
+    void keepFocusInside(QWidget* now);
+    static void focusLayer(OverlayLayer* layer);
+
+    QWidget* m_window;
+    QList<QPointer<OverlayLayer>> m_layers;
+    QPointer<QWidget> m_focusBefore;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+// How one modal layer behaves.
+struct OverlayOptions {
+    // Whether a click on the dimmed barrier (and Escape) dismisses the layer.
+    bool barrierDismissible = true;
+    QColor barrierColor = QColor(0, 0, 0, 138);
+    // The least space between the content's box and the window's edges.
+    int inset = 24;
+};
+
+// One modal layer of the overlay host: a dimmed barrier over the whole window with its content
+// centred on it. The content's contents margins are room it paints into (shadows) and do not
+// count as its box. A layer dismisses only itself.
+class OverlayLayer : public QWidget {
+    Q_OBJECT
+
+public:
+    OverlayLayer(QWidget* content, OverlayOptions options, QWidget* parent = nullptr);
+    // A layer destroyed with its window counts as dismissed.
+    ~OverlayLayer() override;
+
+    QWidget* content() const { return m_content; }
+    const OverlayOptions& options() const { return m_options; }
+    bool isDismissed() const { return m_state->dismissed; }
+    // The content's box in the layer's coordinates.
+    QRect contentBox() const;
+
+    // Hides the layer, tells its waiters and deletes it later. Later calls do nothing.
+    void dismiss();
+
+    // An awaitable that completes once the layer is dismissed, however that happens. It resumes
+    // from the event loop, never from inside the handler that dismissed the layer.
+    auto untilDismissed() { return Awaiter{m_state}; }
+
+signals:
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct State {
+        bool dismissed = false;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+    struct Awaiter {
+        std::shared_ptr<State> state;
+        bool await_ready() const noexcept { return state->dismissed; }
+        void await_suspend(std::coroutine_handle<> waiter) { state->waiters.push_back(waiter); }
+        void await_resume() const noexcept {}
+    };
+
+    void placeContent();
+    void markDismissed();
+
+    QPointer<QWidget> m_content;
+    OverlayOptions m_options;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    bool m_pressedOnBarrier = false;
+};

@@ -1,0 +1,53 @@
+#include "components/progress_indicator_widget.h"
+
+#include "theme/dark_theme.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+ProgressIndicatorWidget::ProgressIndicatorWidget(QWidget* parent)
+    : QWidget(parent)
+    , m_animation(new QVariantAnimation(this)) {
+    m_animation->setDuration(1333);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setLoopCount(-1);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_phase = v.toDouble();
+        update();
+    });
+    setFixedSize(sizeHint());
+    setAccessibleName(tr("Loading"));
+}
+
+bool ProgressIndicatorWidget::animating() const {
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+void ProgressIndicatorWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(darkTheme().colors.primary, 4, Qt::SolidLine, Qt::FlatCap);
+    p.setPen(pen);
+    const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
+    // The arc grows and shrinks while the whole turns, so it never looks still.
+    const qreal span = 30 + 240 * (0.5 - 0.5 * std::cos(m_phase * 2 * M_PI));
+    const qreal start = -m_phase * 720;
+    p.drawArc(ring, int(start * 16), int(-span * 16));
+}
+
+void ProgressIndicatorWidget::showEvent(QShowEvent* event) {
+    if (m_animation->state() == QAbstractAnimation::Paused)
+        m_animation->resume();
+    else if (m_animation->state() == QAbstractAnimation::Stopped)
+        m_animation->start();
+    QWidget::showEvent(event);
+}
+
+void ProgressIndicatorWidget::hideEvent(QHideEvent* event) {
+    if (m_animation->state() == QAbstractAnimation::Running)
+        m_animation->pause();
+    QWidget::hideEvent(event);
+}

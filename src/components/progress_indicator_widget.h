@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+// A spinning arc in the primary colour for work of unknown length. It turns only while shown.
+class ProgressIndicatorWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProgressIndicatorWidget(QWidget* parent = nullptr);
+
+    bool animating() const;
+    QSize sizeHint() const override { return {36, 36}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QVariantAnimation* m_animation;
+    qreal m_phase = 0;
+};

@@ -1,0 +1,199 @@
+#include "features/auth/login_page.h"
+
+#include "app/router/app_router.h"
+#include "app/window/window_header_bar_widget.h"
+#include "components/busy_layer_widget.h"
+#include "components/custom_popup_dialog.h"
+#include "components/form_password_input_widget.h"
+#include "components/form_text_input_widget.h"
+#include "components/info_footer_widget.h"
+#include "components/raised_card_widget.h"
+#include "components/round_button_widget.h"
+#include "components/side_titled_widget.h"
+#include "components/switch_button_widget.h"
+#include "components/text_link_widget.h"
+#include "components/titled_widget.h"
+#include "core/task_utils.h"
+#include "core/wembra_ai_handler/session.h"
+#include "features/auth/login_validators.h"
+#include "providers/auth_provider.h"
+#include "theme/assets.h"
+#include "theme/dark_theme.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSideMargin = 64;
+constexpr int kColumnGap = 25;
+constexpr int kLogoHeight = 114;
+constexpr int kCardWidth = 450;
+constexpr int kCardPadding = 30;
+constexpr int kFormGap = 15;
+
+QLabel* themedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* wideLogo(QWidget* parent) {
+    auto* logo = new QLabel(parent);
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap(assets::logoWithText());
+    pixmap = pixmap.scaledToHeight(int(kLogoHeight * ratio), Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    logo->setPixmap(pixmap);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setFixedHeight(kLogoHeight);
+    logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
+    return logo;
+}
+
+} // namespace
+
+LoginPage::LoginPage(AuthProvider& auth, AppRouter& router, QWidget* parent)
+    : QWidget(parent)
+    , m_auth(auth)
+    , m_router(router) {
+    setObjectName(QStringLiteral("loginPage"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    // The page runs under the title bar; the same room below keeps the column centred.
+    column->setContentsMargins(kSideMargin, WindowHeaderBarWidget::kHeight, kSideMargin,
+                               WindowHeaderBarWidget::kHeight);
+    column->setSpacing(kColumnGap);
+    column->addStretch(1);
+    column->addWidget(wideLogo(content));
+    // The card's glow reaches into the gap above it.
+    QWidget* card = buildCard();
+    card->setParent(content);
+    column->addWidget(card, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    grid->addWidget(scroll, 0, 0);
+
+    grid->addWidget(new InfoFooterWidget(this), 0, 0, Qt::AlignBottom | Qt::AlignRight);
+
+    m_busyLayer = new BusyLayerWidget(this);
+    connect(&m_auth, &AuthProvider::changed, this, &LoginPage::redraw);
+    redraw();
+}
+
+QWidget* LoginPage::buildCard() {
+    const AppTheme& theme = darkTheme();
+    auto* card = new RaisedCardWidget;
+    card->setCardWidth(kCardWidth);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    form->setSpacing(kFormGap);
+
+    form->addWidget(
+        themedLabel(tr("Sign in"), theme.text.titleLarge, theme.colors.onSurface, card));
+
+    m_username = new FormTextInputWidget(login_validators::username, card);
+    form->addWidget(new TitledWidget(tr("Username"), m_username, card));
+    m_password = new FormPasswordInputWidget(login_validators::password, card);
+    form->addWidget(new TitledWidget(tr("Password"), m_password, card));
+    m_form.add(m_username);
+    m_form.add(m_password);
+
+    auto* options = new QHBoxLayout;
+    options->setContentsMargins(0, 0, 0, 0);
+    m_rememberMeSwitch = new SwitchButtonWidget(m_rememberMe, [this](bool on) {
+        m_rememberMe = on;
+        redraw();
+    });
+    options->addWidget(new SideTitledWidget(tr("Remember me"), m_rememberMeSwitch, card));
+    options->addStretch(1);
+    m_forgotPassword = new TextLinkWidget(
+        tr("Forgot Password?"), theme.text.bodySmall, theme.colors.onSurface, 8,
+        [this] { m_router.go(QStringLiteral("/login/forgot")); }, card);
+    options->addWidget(m_forgotPassword, 0, Qt::AlignVCenter);
+    form->addLayout(options);
+
+    m_signIn = new RoundButtonWidget(
+        tr("Sign in"), [this] { startDetached(submit(), "Signing in failed"); }, true, card);
+    form->addWidget(m_signIn);
+
+    auto* verify = new QHBoxLayout;
+    verify->setContentsMargins(0, 0, 0, 0);
+    verify->setSpacing(0);
+    verify->addStretch(1);
+    verify->addWidget(
+        themedLabel(tr("First time here? "), theme.text.bodyMedium, theme.colors.onSurface, card),
+        0, Qt::AlignVCenter);
+    QFont linkFont = theme.text.bodyMedium;
+    linkFont.setWeight(QFont::DemiBold);
+    linkFont.setUnderline(true);
+    m_verifyAccount = new TextLinkWidget(
+        tr("Verify your account."), linkFont, theme.colors.primary, 4,
+        [this] { m_router.go(QStringLiteral("/login/verify")); }, card);
+    verify->addWidget(m_verifyAccount, 0, Qt::AlignVCenter);
+    verify->addStretch(1);
+    form->addLayout(verify);
+    return card;
+}
+
+void LoginPage::showEvent(QShowEvent* event) {
+    // The user name is what one types first, so the keyboard starts there.
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        m_username->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget::showEvent(event);
+}
+
+void LoginPage::redraw() {
+    {
+        const QSignalBlocker blocker(m_rememberMeSwitch);
+        m_rememberMeSwitch->setValue(m_rememberMe);
+    }
+    m_busyLayer->setVisible(m_auth.isLoading());
+}
+
+QCoro::Task<> LoginPage::submit() {
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    if (!m_form.validate())
+        co_return;
+
+    // The user name is matched without regard to case; the password goes exactly as typed.
+    const QString username = m_username->text().toLower();
+    const QString password = m_password->text();
+    const QPointer<LoginPage> self(this);
+    QString token;
+    try {
+        token = co_await wembra_ai_handler::login(username, password);
+    } catch (...) {
+        // Whatever went wrong, the user sees the same advice; the service's text stays out.
+        if (self) {
+            CustomPopupDialog::show(this,
+                                    tr("Please check your username and password, then try again."),
+                                    tr("Login Failed"));
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    startDetached(m_auth.login(token, m_rememberMe), "Signing in failed");
+}

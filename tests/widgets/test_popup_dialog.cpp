@@ -1,0 +1,272 @@
+#include "components/custom_popup_dialog.h"
+#include "components/overlay_host.h"
+#include "components/round_button_widget.h"
+#include "components/text_hover_button.h"
+#include "support/task_helpers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+enum class Way { closeButton, barrier, escape, action, actionPrePop, windowGone };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+// The overlay host and the shared popup dialog drawn on it.
+class TestPopupDialog : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_window;
+    QLineEdit* m_pageField = nullptr;
+
+    OverlayHost* host() const { return OverlayHost::of(m_window.get()); }
+
+    QList<CustomPopupDialog*> openDialogs() const {
+        QList<CustomPopupDialog*> dialogs;
+        for (OverlayLayer* layer : host()->layers())
+            dialogs.append(qobject_cast<CustomPopupDialog*>(layer->content()));
+        return dialogs;
+    }
+
+    CustomPopupDialog* topDialog() const {
+        const auto dialogs = openDialogs();
+        return dialogs.isEmpty() ? nullptr : dialogs.last();
+    }
+
+    static void pressEscape() {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+
+private slots:
+    void init() {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1000, 800);
+        auto* column = new QVBoxLayout(m_window.get());
+        m_pageField = new QLineEdit(m_window.get());
+        column->addWidget(m_pageField);
+        column->addStretch();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_pageField->setFocus();
+    }
+    void cleanup() {
+        m_window.reset();
+        settle(); // lets the dismissed dialogs' tasks finish
+    }
+
+    void buttonsFollowTheActionRules_data() {
+        QTest::addColumn<std::optional<QString>>("actionLabel");
+        QTest::addColumn<bool>("withAction");
+        QTest::addColumn<bool>("actionButton");
+        QTest::newRow("message and title") << std::optional<QString>() << false << false;
+        QTest::newRow("empty label") << std::optional<QString>("") << true << false;
+        QTest::newRow("action without label") << std::optional<QString>() << true << false;
+        QTest::newRow("label without action")
+            << std::optional<QString>("Try Again") << false << false;
+        QTest::newRow("label and action") << std::optional<QString>("Try Again") << true << true;
+    }
+    void buttonsFollowTheActionRules() {
+        QFETCH(std::optional<QString>, actionLabel);
+        QFETCH(bool, withAction);
+        QFETCH(bool, actionButton);
+        std::function<void()> action;
+        if (withAction)
+            action = [] {
+            };
+        CustomPopupDialog::show(m_window.get(), "Body", "Heading", "Close", actionLabel, action);
+        CustomPopupDialog* dialog = topDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("Heading"));
+        QCOMPARE(dialog->message(), QStringLiteral("Body"));
+        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Close"));
+        QCOMPARE(dialog->actionButton() != nullptr, actionButton);
+        if (actionButton) {
+            QVERIFY(dialog->actionButton()->isActive());
+            QCOMPARE(dialog->actionButton()->accessibleName(), *actionLabel);
+            QCOMPARE(dialog->actionButton()->width(), 210);
+        }
+    }
+
+    void everyWayOfClosingCompletesTheTask_data() {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<int>("actionRuns");
+        QTest::newRow("close button") << Way::closeButton << 0;
+        QTest::newRow("barrier click") << Way::barrier << 0;
+        QTest::newRow("escape") << Way::escape << 0;
+        QTest::newRow("action") << Way::action << 1;
+        QTest::newRow("action after closing") << Way::actionPrePop << 1;
+        QTest::newRow("window gone") << Way::windowGone << 0;
+    }
+    void everyWayOfClosingCompletesTheTask() {
+        QFETCH(Way, way);
+        QFETCH(int, actionRuns);
+        int runs = 0;
+        bool openDuringAction = false;
+        QPointer<CustomPopupDialog> dialog;
+        auto task = CustomPopupDialog::show(
+            m_window.get(), "Removing it cannot be undone.", "Delete?", "Cancel",
+            QStringLiteral("DELETE"),
+            [&] {
+                ++runs;
+                openDuringAction = dialog && !dialog->layer()->isDismissed();
+            },
+            way == Way::actionPrePop);
+        dialog = topDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Cancel"));
+        QVERIFY(dialog->animating());
+
+        switch (way) {
+        case Way::closeButton:
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+            break;
+        case Way::barrier:
+            QTest::mouseClick(dialog->layer(), Qt::LeftButton, {}, QPoint(5, 5));
+            break;
+        case Way::escape:
+            pressEscape();
+            break;
+        case Way::action:
+        case Way::actionPrePop:
+            QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+            break;
+        case Way::windowGone:
+            m_window.reset();
+            break;
+        }
+        awaitTask(std::move(task), std::chrono::seconds(2));
+        QCOMPARE(runs, actionRuns);
+        if (way == Way::action)
+            QVERIFY(openDuringAction); // the action starts while the dialog is still open
+        if (way == Way::actionPrePop)
+            QVERIFY(!openDuringAction);
+        if (m_window)
+            QVERIFY(host()->layers().isEmpty());
+        // The dialog and its animation go with it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
+    }
+
+    void aDialogClosesOnlyItself() {
+        // The first dialog's action opens a second one without closing first: closing the first
+        // afterwards must leave the second in place.
+        std::optional<QCoro::Task<>> second;
+        auto first =
+            CustomPopupDialog::show(m_window.get(), "First", "One", "Close", QString("Next"), [&] {
+                second = CustomPopupDialog::show(m_window.get(), "Second", "Two");
+            });
+        QTest::mouseClick(topDialog()->actionButton(), Qt::LeftButton);
+        awaitTask(std::move(first), std::chrono::seconds(2));
+        QCOMPARE(openDialogs().size(), 1);
+        QCOMPARE(topDialog()->title(), QStringLiteral("Two"));
+        QVERIFY(second && !second->isReady());
+
+        pressEscape();
+        awaitTask(std::move(*second), std::chrono::seconds(2));
+        QVERIFY(openDialogs().isEmpty());
+    }
+
+    void stackedDialogsCloseFromTheTop() {
+        auto lower = CustomPopupDialog::show(m_window.get(), "Lower", "A");
+        auto upper = CustomPopupDialog::show(m_window.get(), "Upper", "B");
+        QCOMPARE(openDialogs().size(), 2);
+        // A click on the barrier reaches the top layer only.
+        QTest::mouseClick(host()->topLayer(), Qt::LeftButton, {}, QPoint(5, 5));
+        awaitTask(std::move(upper), std::chrono::seconds(2));
+        QCOMPARE(topDialog()->title(), QStringLiteral("A"));
+        QVERIFY(!lower.isReady());
+        QTest::mouseClick(topDialog()->closeButton(), Qt::LeftButton);
+        awaitTask(std::move(lower), std::chrono::seconds(2));
+    }
+
+    void aLayerThatMayNotBeDismissedIgnoresBarrierAndEscape() {
+        auto* content = new QLabel("Please wait");
+        content->setFixedSize(200, 100);
+        OverlayLayer* layer =
+            host()->open(content, OverlayOptions{.barrierDismissible = false, .inset = 24});
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+        pressEscape();
+        QVERIFY(!layer->isDismissed());
+        QCOMPARE(host()->topLayer(), layer);
+        layer->dismiss();
+        QVERIFY(host()->layers().isEmpty());
+    }
+
+    void theKeyboardStaysInsideTheDialog() {
+        QCOMPARE(QApplication::focusWidget(), m_pageField);
+        auto task = CustomPopupDialog::show(m_window.get(), "Body", "Heading");
+        OverlayLayer* layer = host()->topLayer();
+        QVERIFY(layer->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == layer);
+        QTest::keyClicks(QApplication::focusWidget(), "abc");
+        // Focus that moves back to the page is pulled into the dialog again.
+        m_pageField->setFocus();
+        QVERIFY(QApplication::focusWidget() != m_pageField);
+        QTest::keyClicks(QApplication::focusWidget(), "def");
+        QCOMPARE(m_pageField->text(), QString());
+
+        pressEscape();
+        awaitTask(std::move(task), std::chrono::seconds(2));
+        QCOMPARE(QApplication::focusWidget(), m_pageField);
+    }
+
+    void sizeFollowsTheMessageWithinTheWidthLimits() {
+        CustomPopupDialog::show(m_window.get(), "Short.", "Title");
+        CustomPopupDialog* shortDialog = topDialog();
+        const QRect shortBox = shortDialog->layer()->contentBox();
+        QCOMPARE(shortBox.width(), CustomPopupDialog::kMaximumWidth);
+        QCOMPARE(shortBox.center(), host()->rect().center());
+
+        QString longText;
+        for (int i = 0; i < 40; ++i)
+            longText += QStringLiteral("A long explanation of what went wrong. ");
+        CustomPopupDialog::show(m_window.get(), longText, "Title");
+        const QRect longBox = topDialog()->layer()->contentBox();
+        QCOMPARE(longBox.width(), CustomPopupDialog::kMaximumWidth);
+        QVERIFY(longBox.height() > shortBox.height() + 100);
+
+        // A narrow window narrows the dialog, keeping 24 to each edge but never below 320.
+        m_window->resize(400, 600);
+        QTRY_COMPARE(shortDialog->layer()->contentBox().width(), 400 - 2 * 24);
+        m_window->resize(300, 600);
+        QTRY_COMPARE(shortDialog->layer()->contentBox().width(), CustomPopupDialog::kMinimumWidth);
+    }
+
+    void textsAreShownAsTheyAre() {
+        CustomPopupDialog::show(m_window.get(), "<b>404</b> &amp; more", "<i>Failed</i>");
+        CustomPopupDialog* dialog = topDialog();
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(dialog->message(), QStringLiteral("<b>404</b> &amp; more"));
+        QCOMPARE(dialog->title(), QStringLiteral("<i>Failed</i>"));
+    }
+
+    void theGlowPausesWhileTheWindowIsHidden() {
+        CustomPopupDialog::show(m_window.get(), "Body", "Heading");
+        CustomPopupDialog* dialog = topDialog();
+        QVERIFY(dialog->animating());
+        m_window->hide();
+        QVERIFY(!dialog->animating());
+        m_window->show();
+        QVERIFY(dialog->animating());
+    }
+};
+
+QTEST_MAIN(TestPopupDialog)
+#include "test_popup_dialog.moc"
