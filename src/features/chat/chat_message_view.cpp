@@ -1,9 +1,12 @@
 #include "features/chat/chat_message_view.h"
 
+#include "components/custom_popup_dialog.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/conversation.h"
+#include "features/chat/charts_dialog.h"
 #include "features/chat/chat_icons.h"
+#include "features/chat/feedback_dialog.h"
 #include "features/chat/message_bubble.h"
 #include "markdown/markdown_utils.h"
 #include "markdown/markdown_view.h"
@@ -115,6 +118,7 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
                            "color: %1; background: transparent; }"
                            "QToolButton:hover { background: rgba(106,0,255,40); }")
                 .arg(theme.colors.primary.name()));
+        connect(m_chartsButton, &QToolButton::clicked, this, &ChatMessageView::openCharts);
         layout->addLayout(line(m_chartsButton, Qt::AlignRight));
     }
 
@@ -135,11 +139,14 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
                                    QStringLiteral("Thumb down"), QString(), actions);
         connect(m_thumbUp, &QToolButton::clicked, this,
                 [this] { startDetached(upVote(), "Up-vote"); });
+        connect(m_thumbDown, &QToolButton::clicked, this,
+                [this] { startDetached(downVote(), "Down-vote"); });
         row->addWidget(m_thumbUp);
         row->addWidget(m_thumbDown);
     }
     actions->setFixedWidth(kWidth);
     layout->addLayout(line(actions, Qt::AlignRight));
+    layout->addStretch(1); // a taller row than needed leaves the room below the message
 }
 
 void ChatMessageView::copyText() {
@@ -151,6 +158,27 @@ QCoro::Task<> ChatMessageView::upVote() {
     if (m_feedbackStatus != FeedbackStatus::none || m_voteRunning)
         co_return;
     co_await sendVote(FeedbackStatus::positive, QStringLiteral("True"), QString());
+}
+
+QCoro::Task<> ChatMessageView::downVote() {
+    if (m_feedbackStatus != FeedbackStatus::none || m_voteRunning)
+        co_return;
+    QPointer<ChatMessageView> self(this);
+    m_voteRunning = true; // the dialog is on its way; a second tap opens no second one
+    const std::optional<QString> reason = co_await FeedbackDialog::ask(this);
+    if (!self)
+        co_return;
+    m_voteRunning = false;
+    if (!reason)
+        co_return;
+    co_await sendVote(FeedbackStatus::negative, QStringLiteral("False"), *reason);
+}
+
+void ChatMessageView::openCharts() {
+    if (m_message.chartCount() == 0)
+        return;
+    ChartsDialog::open(this, *m_message.charts, m_message.chartEvents.value_or(QStringList()),
+                       m_auth);
 }
 
 QCoro::Task<> ChatMessageView::sendVote(FeedbackStatus outcome, QString thumb, QString reason) {
@@ -193,6 +221,6 @@ void ChatMessageView::refreshThumbs() {
                          m_feedbackStatus == FeedbackStatus::negative ? kNegative : primary));
 }
 
-void ChatMessageView::showNotice(const QString&, const QString&) {
-    // Wired to the shared popup dialog once it is available.
+void ChatMessageView::showNotice(const QString& message, const QString& title) {
+    startDetached(CustomPopupDialog::show(this, message, title), "Message popup");
 }

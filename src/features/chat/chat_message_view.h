@@ -43,6 +43,10 @@ public:
     // Rate the answer; each does nothing once feedback was given. Failures are only written
     // to standard output: the thumbs stay as they were and may be tapped again.
     QCoro::Task<> upVote();
+    // Asks for a reason first; cancelling the dialog sends nothing.
+    QCoro::Task<> downVote();
+    // Opens the charts dialog; nothing when the message has no charts.
+    void openCharts();
 
 private:
     QCoro::Task<> sendVote(FeedbackStatus outcome, QString thumb, QString reason);

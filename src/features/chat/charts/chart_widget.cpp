@@ -1,6 +1,7 @@
 #include "features/chat/charts/chart_widget.h"
 
 #include "features/chat/charts/chart_card_parts.h"
+#include "features/chat/charts/chart_fullscreen_dialog.h"
 #include "features/chat/charts/chart_plot_widget.h"
 #include "features/chat/chat_icons.h"
 #include "theme/app_icons.h"
@@ -95,14 +96,13 @@ ChartWidget::ChartWidget(DashboardChartTile tile, std::function<void()> onRemove
 }
 
 QWidget* ChartWidget::buildChart(const DashboardChartTile& tile, QWidget* parent) {
-    switch (tile.graphType) {
-    case DashboardGraphType::bar:
-        return new ChartPlotWidget(chart_scale::ChartKind::bar, tile.points, parent);
-    case DashboardGraphType::line:
-        return new ChartPlotWidget(chart_scale::ChartKind::line, tile.points, parent);
-    case DashboardGraphType::pie:
-    case DashboardGraphType::unknown:
-        break;
+    if (tile.graphType == DashboardGraphType::bar || tile.graphType == DashboardGraphType::line) {
+        auto* plot = new ChartPlotWidget(tile.graphType == DashboardGraphType::bar
+                                             ? chart_scale::ChartKind::bar
+                                             : chart_scale::ChartKind::line,
+                                         tile.points, parent);
+        plot->setAccessibleName(tile.title);
+        return plot;
     }
     QLabel* note = textLabel(QStringLiteral("Unsupported chart type: ") + kindName(tile.graphType),
                              darkTheme().text.bodyMedium, Qt::white, parent);
@@ -117,7 +117,7 @@ QString ChartWidget::axisCaption(const DashboardChartTile& tile) {
 }
 
 void ChartWidget::_showFullscreen() {
-    // The full-window dialog needs the overlay host of the window; see chart_fullscreen_view.
+    ChartFullscreenDialog::open(this, m_tile);
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {
