@@ -1,6 +1,7 @@
 #include "core/api_settings.h"
 #include "core/clock.h"
 #include "local_service/demo_accounts.h"
+#include "local_service/demo_answers.h"
 #include "local_service/demo_datasources.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     }
     addDemoAccountRoutes(service, Clock::system());
     addDemoDataSourceRoutes(service);
+    addDemoAnswerRoutes(service);
     std::printf("local service listening on %s\n", qPrintable(service.baseUrl()));
     std::fflush(stdout);
     return QCoreApplication::exec();
