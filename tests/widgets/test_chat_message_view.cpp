@@ -41,6 +41,19 @@ const QString kRichAnswer =
     "| February | 13,050 | 8,420 |\n| March | 14,900 | 9,000 |\n\n"
     "$$B_n = B_0 \\left(1 + \\frac{r}{12}\\right)^{n}$$\n";
 
+// Whether the button's icon has strokes of the colour.
+bool drawnIn(QToolButton* button, const QColor& colour) {
+    const QImage image = button->icon().pixmap(20, 20).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 255 && pixel.rgb() == colour.rgb())
+                return true;
+        }
+    }
+    return false;
+}
+
 // Saves a picture of the widget on the window colour when WEMBRA_SCREENSHOT_DIR is set.
 void screenshot(QWidget* widget, const QString& name) {
     const QString dir = qEnvironmentVariable("WEMBRA_SCREENSHOT_DIR");
@@ -161,8 +174,13 @@ private slots:
         const QString token = m_signIn->signIn(*m_service);
         m_service->on("POST", kFeedbackPath, ScriptedResponse::json(201, "{}"));
         ChatMessageView view(answer("m42"), *m_signIn->auth);
+        const QColor primary = darkTheme().colors.primary;
+        QVERIFY(drawnIn(view.thumbUpButton(), primary));
         view.thumbUpButton()->click();
         QTRY_COMPARE(view.feedbackStatus(), ChatMessageView::FeedbackStatus::positive);
+        QVERIFY(drawnIn(view.thumbUpButton(), QColor(0x4C, 0xAF, 0x50)));
+        QVERIFY(!drawnIn(view.thumbUpButton(), primary));
+        QVERIFY(drawnIn(view.thumbDownButton(), primary));
         QCOMPARE(feedbackRequests().size(), 1);
         const RecordedRequest request = feedbackRequests().first();
         QCOMPARE(request.bearerToken(), token);
