@@ -8,27 +8,23 @@
 
 #include <optional>
 
-// One message of the conversation. Nothing changes a message once it is in the list.
+// One message of the conversation, as the conversation state makes it; never changed after.
 struct ChatMessage {
-    // The service's id of an answer; set for finished answers and file summaries.
-    std::optional<QString> messageId;
-    // "User" or "assistant"; any other value is drawn like "User".
-    QString role;
+    std::optional<QString> messageId; // the service's id of a finished answer or file summary
+    QString role;                     // "User" or "assistant"; anything else is drawn as "User"
     QString senderName;
-    // Markdown, as received: only the display rewrites it.
-    QString text;
+    QString text; // markdown
     std::optional<QList<DashboardChartTile>> charts;
-    // The unchanged texts of the "dash" events that carried the charts, in order of arrival;
-    // pinning a chart posts one of them.
+    // The unchanged texts of the "dash" events that carried the charts, in order of arrival.
     std::optional<QStringList> chartEvents;
 
     static inline const QString kUserRole = QStringLiteral("User");
     static inline const QString kAssistantRole = QStringLiteral("assistant");
 
     bool isAssistant() const { return role == kAssistantRole; }
-    // Only answers the service knows by id can be rated.
+    // Only finished answers of the assistant can be rated.
     bool canBeRated() const { return isAssistant() && messageId.has_value(); }
-    qsizetype chartCount() const { return charts ? charts->size() : 0; }
+    int chartCount() const { return charts ? int(charts->size()) : 0; }
 
     bool operator==(const ChatMessage&) const = default;
 };

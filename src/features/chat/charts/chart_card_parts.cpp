@@ -1,0 +1,57 @@
+#include "features/chat/charts/chart_card_parts.h"
+
+#include "theme/dark_theme.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace chart_card_parts {
+
+QToolButton* iconButton(const QIcon& icon, int size, const QString& tooltip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(size, size));
+    button->setFixedSize(size, size);
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: none; padding: 0; margin: 0; background: transparent; }"));
+    return button;
+}
+
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QVBoxLayout* titleColumn(const DashboardChartTile& tile, const QFont& titleFont, QWidget* parent) {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QLabel* title = textLabel(tile.title, titleFont, Qt::white, parent);
+    title->setWordWrap(true);
+    title->setObjectName(QStringLiteral("chartTitle"));
+    column->addWidget(title);
+    const QString source = tile.metadata.datasource.value_or(QString());
+    if (!source.isEmpty()) {
+        QFont font = darkTheme().text.bodySmall;
+        font.setItalic(true);
+        QColor colour(Qt::white);
+        colour.setAlphaF(0.7);
+        column->addSpacing(4);
+        QLabel* label = textLabel(source, font, colour, parent);
+        label->setObjectName(QStringLiteral("chartDataSource"));
+        column->addWidget(label);
+    }
+    return column;
+}
+
+} // namespace chart_card_parts

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "features/chat/charts/chart_scale.h"
+#include "features/chat/charts/dashboard_chart_point.h"
+
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+
+#include <optional>
+
+class QVariantAnimation;
+
+// The plot of a line or bar chart: value axis at the left, horizontal-axis labels below, grid,
+// the series, and a tooltip for the point or bar under the pointer. Everything is worked out
+// from the points and the current size on each paint; a change of points blends from the old
+// values to the new ones in 150 ms.
+class ChartPlotWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kAnimationMs = 150;
+    // Turned date labels reach below the band reserved for them: the plot keeps this much
+    // room under it (taken from its container's padding) to draw them whole.
+    static constexpr int kLabelOverflow = 12;
+
+    ChartPlotWidget(chart_scale::ChartKind kind, QList<DashboardChartPoint> points,
+                    QWidget* parent = nullptr);
+
+    chart_scale::ChartKind kind() const { return m_kind; }
+    const QList<DashboardChartPoint>& points() const { return m_points; }
+    void setPoints(QList<DashboardChartPoint> points);
+    bool isAnimating() const;
+
+    // Where things are drawn at the current size (for the tooltips, and for tests).
+    QRectF plotRect() const;
+    QPointF pointPosition(int index) const;
+    // The box of the horizontal-axis label of a point, before it is turned.
+    QRectF labelBox(int index) const;
+    // The point or bar whose tooltip a pointer at `position` shows.
+    std::optional<int> hitTest(const QPointF& position) const;
+    std::optional<int> hoveredIndex() const { return m_hovered; }
+
+    QSize sizeHint() const override { return {400, 260}; }
+    QSize minimumSizeHint() const override { return {120, 120}; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // The values and range drawn now: the new ones, or a blend while animating.
+    double shownValue(int index) const;
+    chart_scale::ValueRange shownRange() const;
+    double yToPixel(double value) const;
+    double barWidthSlot() const;
+
+    void paintGrid(QPainter& p, const chart_scale::ValueRange& range, double step) const;
+    void paintValueLabels(QPainter& p, const chart_scale::ValueRange& range, double step) const;
+    void paintAxisLabels(QPainter& p) const;
+    void paintLine(QPainter& p) const;
+    void paintBars(QPainter& p) const;
+    void paintTooltip(QPainter& p, int index) const;
+
+    chart_scale::ChartKind m_kind;
+    QList<DashboardChartPoint> m_points;
+    QList<double> m_fromValues;
+    chart_scale::ValueRange m_fromRange;
+    double m_progress = 1;
+    QVariantAnimation* m_animation;
+    std::optional<int> m_hovered;
+};

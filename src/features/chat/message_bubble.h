@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// The rounded box behind a message's text: surface dim, and a thin primary-colour border for
+// the assistant's messages.
+class MessageBubble : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MessageBubble(bool bordered, QWidget* parent = nullptr);
+    bool bordered() const { return m_bordered; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_bordered;
+};

@@ -1,0 +1,179 @@
+#include "features/chat/charts/chart_plot_widget.h"
+#include "features/chat/charts/chart_widget.h"
+#include "theme/assets.h"
+#include "theme/dark_theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(DashboardGraphType)
+
+namespace {
+
+DashboardChartTile tile(DashboardGraphType type, QList<DashboardChartPoint> points = {}) {
+    DashboardChartTile t;
+    t.graphType = type;
+    t.title = QStringLiteral("Revenue by month");
+    t.xLabel = QStringLiteral("Month");
+    t.yLabel = QStringLiteral("Revenue");
+    t.points = std::move(points);
+    t.metadata.datasource = QStringLiteral("Xero");
+    return t;
+}
+
+QList<DashboardChartPoint> categories() {
+    return {{"Consulting", 125000},
+            {"Subscriptions and licences", 284000},
+            {"Training", 61500},
+            {"Support", 143250},
+            {"Hardware", 97000}};
+}
+
+QList<DashboardChartPoint> days(int count) {
+    QList<DashboardChartPoint> points;
+    const QList<double> values{12.5, 18, 15, 22, 31, 27, 35, 33, 41, 38, 44, 52};
+    for (int day = 1; day <= count; ++day)
+        points.append({QStringLiteral("2024-03-%1").arg(day, 2, 10, QLatin1Char('0')),
+                       values[(day - 1) % values.size()] * 1000});
+    return points;
+}
+
+// Saves a picture of the widget on the main page background when WEMBRA_SCREENSHOT_DIR is set.
+void screenshot(QWidget* widget, const QString& name) {
+    const QString dir = qEnvironmentVariable("WEMBRA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QImage image(widget->size() + QSize(48, 48), QImage::Format_ARGB32);
+    QPainter p(&image);
+    p.drawImage(image.rect(), QImage(assets::backgroundMainPage()));
+    widget->render(&p, QPoint(24, 24));
+    p.end();
+    image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+// The chart card: header, caption, the chart chosen by kind, its tooltips and animation.
+class TestChartWidget : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyDarkTheme(); }
+
+    void chartByKind_data() {
+        QTest::addColumn<DashboardGraphType>("type");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("bar") << DashboardGraphType::bar << "";
+        QTest::newRow("line") << DashboardGraphType::line << "";
+        QTest::newRow("pie") << DashboardGraphType::pie << "Unsupported chart type: pie";
+        QTest::newRow("unknown") << DashboardGraphType::unknown
+                                 << "Unsupported chart type: unknown";
+    }
+    void chartByKind() {
+        QFETCH(DashboardGraphType, type);
+        QFETCH(QString, note);
+        ChartWidget card(tile(type, categories()));
+        auto* plot = qobject_cast<ChartPlotWidget*>(card.chart());
+        if (note.isEmpty()) {
+            QVERIFY(plot);
+            QCOMPARE(plot->kind(), type == DashboardGraphType::bar ? chart_scale::ChartKind::bar
+                                                                   : chart_scale::ChartKind::line);
+            QCOMPARE(plot->points(), categories());
+        } else {
+            QVERIFY(!plot);
+            auto* label = qobject_cast<QLabel*>(card.chart());
+            QVERIFY(label);
+            QCOMPARE(label->text(), note);
+        }
+    }
+
+    void headerFollowsTheInputs() {
+        int removed = 0;
+        ChartWidget dashboardCell(
+            tile(DashboardGraphType::bar), [&removed] { ++removed; }, true);
+        QVERIFY(dashboardCell.findChild<QLabel*>("dragHandle"));
+        QVERIFY(dashboardCell.removeButton());
+        QCOMPARE(dashboardCell.removeButton()->toolTip(), QStringLiteral("Remove from dashboard"));
+        QCOMPARE(dashboardCell.fullscreenButton()->toolTip(), QStringLiteral("Fullscreen"));
+        dashboardCell.removeButton()->click();
+        QCOMPARE(removed, 1);
+        QCOMPARE(dashboardCell.findChild<QLabel*>("axisCaption")->text(),
+                 QStringLiteral("Month vs Revenue"));
+        QCOMPARE(dashboardCell.findChild<QLabel*>("chartDataSource")->text(),
+                 QStringLiteral("Xero"));
+
+        DashboardChartTile plain = tile(DashboardGraphType::line);
+        plain.metadata.datasource = QString();
+        plain.title = QStringLiteral("<b>not markup</b>");
+        ChartWidget inDialog(plain);
+        QVERIFY(!inDialog.findChild<QLabel*>("dragHandle"));
+        QVERIFY(!inDialog.removeButton());
+        QVERIFY(!inDialog.findChild<QLabel*>("chartDataSource"));
+        QCOMPARE(inDialog.findChild<QLabel*>("chartTitle")->textFormat(), Qt::PlainText);
+    }
+
+    // The pointer over a bar or near a point picks it for the tooltip; a long category label
+    // tells its full text.
+    void tooltips() {
+        ChartWidget card(tile(DashboardGraphType::bar, categories()));
+        card.resize(640, 420);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* plot = qobject_cast<ChartPlotWidget*>(card.chart());
+        const QPointF bar = plot->pointPosition(3);
+        QCOMPARE(plot->hitTest(bar + QPointF(0, 20)), std::optional<int>(3));
+        QTest::mouseMove(plot, (bar + QPointF(0, 20)).toPoint());
+        QTRY_COMPARE(plot->hoveredIndex(), std::optional<int>(3));
+        QCOMPARE(plot->hitTest(QPointF(5, 5)), std::nullopt);
+
+        const QPoint label = plot->labelBox(1).center().toPoint();
+        QHelpEvent help(QEvent::ToolTip, label, plot->mapToGlobal(label));
+        QApplication::sendEvent(plot, &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Subscriptions and licences"));
+        screenshot(&card, QStringLiteral("chart_bar"));
+    }
+
+    void changesAnimateIn150Ms() {
+        ChartWidget card(tile(DashboardGraphType::line, days(12)));
+        card.resize(640, 420);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        screenshot(&card, QStringLiteral("chart_line_dates"));
+        auto* plot = qobject_cast<ChartPlotWidget*>(card.chart());
+        const double before = plot->pointPosition(0).y();
+        QList<DashboardChartPoint> changed = days(12);
+        changed[0].y = 52000;
+        plot->setPoints(changed);
+        QVERIFY(plot->isAnimating());
+        QCOMPARE(plot->pointPosition(0).y(), before);
+        QTRY_VERIFY_WITH_TIMEOUT(!plot->isAnimating(), 1000);
+        QVERIFY(plot->pointPosition(0).y() < before);
+
+        ChartWidget seven(tile(DashboardGraphType::bar, days(7)));
+        seven.resize(640, 420);
+        seven.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&seven));
+        screenshot(&seven, QStringLiteral("chart_bar_dates"));
+    }
+
+    void unsupportedAndEmptyCharts() {
+        ChartWidget pie(tile(DashboardGraphType::pie, categories()));
+        pie.resize(480, 300);
+        screenshot(&pie, QStringLiteral("chart_pie"));
+        ChartWidget empty(tile(DashboardGraphType::line));
+        empty.resize(480, 300);
+        empty.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty));
+        auto* plot = qobject_cast<ChartPlotWidget*>(empty.chart());
+        QCOMPARE(plot->hitTest(plot->plotRect().center()), std::nullopt);
+        screenshot(&empty, QStringLiteral("chart_empty"));
+    }
+};
+
+QTEST_MAIN(TestChartWidget)
+#include "test_chart_widget.moc"
