@@ -7,8 +7,9 @@
 #include <QGridLayout>
 #include <QPainter>
 
-BusyLayerWidget::BusyLayerWidget(QWidget* page)
+BusyLayerWidget::BusyLayerWidget(QWidget* page, int alpha)
     : QWidget(page)
+    , m_alpha(alpha)
     , m_indicator(new ProgressIndicatorWidget(this)) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_indicator, 0, 0, Qt::AlignCenter);
@@ -21,7 +22,7 @@ BusyLayerWidget::BusyLayerWidget(QWidget* page)
 
 void BusyLayerWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 128));
+    p.fillRect(rect(), QColor(0, 0, 0, m_alpha));
 }
 
 void BusyLayerWidget::showEvent(QShowEvent* event) {

@@ -4,14 +4,14 @@
 
 class ProgressIndicatorWidget;
 
-// The dimmed layer over a whole page while its work runs: black at 50 % with a progress
-// indicator in the middle. It swallows the pointer and the keyboard meant for the page.
+// The dimmed layer over a whole page while its work runs: black (at 50 % unless told) with a
+// progress indicator in the middle. It swallows the pointer and the keyboard meant for the page.
 class BusyLayerWidget : public QWidget {
     Q_OBJECT
 
 public:
     // Covers the parent and follows its size; hidden until shown.
-    explicit BusyLayerWidget(QWidget* page);
+    explicit BusyLayerWidget(QWidget* page, int alpha = 128);
 
     ProgressIndicatorWidget* indicator() const { return m_indicator; }
 
@@ -21,5 +21,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    int m_alpha;
     ProgressIndicatorWidget* m_indicator;
 };

@@ -1,8 +1,8 @@
 #include "core/api_settings.h"
 #include "core/clock.h"
 #include "local_service/demo_accounts.h"
-#include "local_service/demo_answers.h"
 #include "local_service/demo_chat.h"
+#include "local_service/demo_dashboard.h"
 #include "local_service/demo_datasources.h"
 #include "support/fake_chat_socket.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     }
     addDemoAccountRoutes(service, Clock::system());
     addDemoDataSourceRoutes(service);
-    addDemoAnswerRoutes(service);
+    addDemoDashboardRoutes(service, Clock::system());
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
     addDemoChat(service, chat, Clock::system());
