@@ -178,6 +178,11 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
         }
     });
 
+    // The list's height settles only after the new items are laid out: follow it there too.
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (!m_chat.messages().isEmpty() || m_chat.isStreaming())
+            scrollToEnd();
+    });
     connect(&m_chat, &ChatProvider::messageAppended, this, &AskWembraAITab::appendView);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &AskWembraAITab::clearViews);
     connect(&m_chat, &ChatProvider::streamUpdated, this, &AskWembraAITab::scheduleStreamUpdate);
