@@ -2,6 +2,7 @@
 
 #include "app/notifications/notification_scheduler.h"
 #include "build_config.h"
+#include "components/custom_popup_dialog.h"
 #include "core/api_settings.h"
 #include "core/app_error.h"
 #include "core/json.h"
@@ -89,9 +90,8 @@ ChatProvider::ChatProvider(Services services, QString assistantName, std::option
 ChatProvider::~ChatProvider() = default;
 
 ChatProvider& ChatProvider::instance() {
-    // Until the shared popup dialog is wired in, a failed restart is written to stderr.
-    const auto showPopup = [](QWidget*, const QString& message, const QString& title) {
-        std::fprintf(stderr, "%s %s\n", qPrintable(title), qPrintable(message));
+    const auto showPopup = [](QWidget* screen, const QString& message, const QString& title) {
+        startDetached(CustomPopupDialog::show(screen, message, title), "Restart failure popup");
     };
     static ChatProvider provider({KeychainSecureStore::instance(), AuthProvider::instance(),
                                   NotificationScheduler::instance(),

@@ -4,6 +4,8 @@
 #include "app/router/app_router.h"
 #include "app/splash/splash_screen_page.h"
 #include "features/auth/login_page.h"
+#include "features/chat/page/chat_page.h"
+#include "providers/chat_provider.h"
 
 namespace route_pages {
 
@@ -12,6 +14,8 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new SplashScreenPage;
     if (match.name == QLatin1String("login") && router.authProvider())
         return new LoginPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("chat") && router.authProvider())
+        return new ChatPage(ChatProvider::instance(), *router.authProvider());
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match.name, match.shells.isEmpty());

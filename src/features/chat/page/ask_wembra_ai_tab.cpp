@@ -1,0 +1,363 @@
+#include "features/chat/page/ask_wembra_ai_tab.h"
+
+#include "components/custom_popup_dialog.h"
+#include "core/task_utils.h"
+#include "features/chat/chat_message_view.h"
+#include "features/chat/page/streaming_bubble.h"
+#include "features/chat/page/styled_text_input.h"
+#include "providers/chat_provider.h"
+#include "theme/assets.h"
+#include "theme/dark_theme.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMovie>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <qcorosignal.h>
+
+namespace {
+
+// The streaming bubble follows the answer at most once per frame.
+constexpr int kFrameMs = 16;
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* makeWelcome() {
+    const AppTheme& theme = darkTheme();
+    auto* welcome = new QWidget;
+    auto* layout = new QVBoxLayout(welcome);
+    layout->setSpacing(5);
+    layout->addStretch(1);
+    // Rich text only for the colours of the two full stops; the words are fixed.
+    auto* headline = new QLabel(QStringLiteral("Access your data<span style=\"color:%1\">.</span>"
+                                               " Instantly<span style=\"color:%1\">.</span>")
+                                    .arg(theme.colors.primary.name()));
+    headline->setTextFormat(Qt::RichText);
+    headline->setFont(theme.text.displayLarge);
+    headline->setAlignment(Qt::AlignCenter);
+    headline->setContentsMargins(20, 20, 20, 20);
+    QPalette palette = headline->palette();
+    palette.setColor(QPalette::WindowText, theme.colors.onInverseSurface);
+    headline->setPalette(palette);
+    layout->addWidget(headline);
+    layout->addWidget(plainLabel(QStringLiteral("Hi, I'm Ask Wembra. Simply ask me a question to "
+                                                "instantly retrieve and analyse financial,"),
+                                 theme.text.titleSmall, theme.colors.tertiary));
+    layout->addWidget(plainLabel(QStringLiteral("sales, or company information - giving you "
+                                                "quick, seamless, and actionable insights."),
+                                 theme.text.titleSmall, theme.colors.tertiary));
+    layout->addStretch(1);
+    return welcome;
+}
+
+QWidget* makeWaitingLayer(QWidget* area) {
+    auto* layer = new QWidget(area);
+    layer->setAutoFillBackground(true);
+    QPalette palette = layer->palette();
+    QColor dim = darkTheme().colors.inverseSurface;
+    dim.setAlpha(200);
+    palette.setColor(QPalette::Window, dim);
+    layer->setPalette(palette);
+    auto* layout = new QVBoxLayout(layer);
+    auto* logo = new QLabel;
+    logo->setFixedSize(200, 200);
+    auto* movie = new QMovie(assets::logoAnimation(), {}, logo);
+    movie->setScaledSize(QSize(200, 200));
+    logo->setMovie(movie);
+    layout->addWidget(logo, 0, Qt::AlignCenter);
+    layer->hide();
+    return layer;
+}
+
+void setLayerShown(QWidget* layer, bool shown) {
+    if (layer->isVisibleTo(layer->parentWidget()) == shown)
+        return;
+    layer->setVisible(shown);
+    // The logo only moves while it can be seen.
+    if (auto* movie = layer->findChild<QLabel*>()->movie())
+        shown ? movie->start() : movie->stop();
+    if (shown)
+        layer->raise();
+}
+
+} // namespace
+
+AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChooser chooseImage,
+                               QWidget* parent)
+    : QWidget(parent)
+    , m_chat(chat)
+    , m_auth(auth)
+    , m_chooseImage(chooseImage ? std::move(chooseImage) : chooseImageWithDialog)
+    , m_scroll(new QVariantAnimation(this)) {
+    const AppTheme& theme = darkTheme();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_area = new QWidget;
+    m_area->installEventFilter(this);
+    auto* areaLayout = new QVBoxLayout(m_area);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    m_list = new QScrollArea;
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { width: 6px; margin: 4px 7px 0 0; background: "
+                       "transparent; border: none; }"
+                       "QScrollBar::handle:vertical { background: rgba(%1, %2, %3, 60); "
+                       "border-radius: 3px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: "
+                       "0; } QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
+                       "background: none; }")
+            .arg(theme.colors.outlineVariant.red())
+            .arg(theme.colors.outlineVariant.green())
+            .arg(theme.colors.outlineVariant.blue()));
+    auto* content = new QWidget;
+    m_items = new QVBoxLayout(content);
+    m_items->setContentsMargins(12, 12, 12, 12);
+    m_items->setSpacing(0);
+    m_welcome = makeWelcome();
+    m_items->addWidget(m_welcome, 1);
+    m_streaming = new StreamingBubble;
+    m_streaming->hide();
+    m_items->addWidget(m_streaming, 0, Qt::AlignHCenter);
+    m_items->addStretch(0);
+    m_list->setWidget(content);
+    areaLayout->addWidget(m_list);
+    m_waiting = makeWaitingLayer(m_area);
+    layout->addWidget(m_area, 1);
+
+    m_input = new StyledTextInput({
+        [this] { startNewConversation(); },
+        [this] { send(); },
+        [this] { startDetached(submit(), "Enter key"); },
+        [this] { startDetached(sendImage(), "Image send"); },
+    });
+    auto* inputRow = new QHBoxLayout;
+    // The box keeps room for its shadows; the outer spacing is 20, 25, 20, 60 around the box.
+    inputRow->setContentsMargins(20, 0, 20, 12);
+    inputRow->addWidget(m_input, 0, Qt::AlignHCenter);
+    layout->addLayout(inputRow);
+
+    auto* note = plainLabel(QStringLiteral("Ask Wembra AI can make mistakes, please make sure you "
+                                           "personally verify all data provided."),
+                            theme.text.labelSmall, theme.colors.onInverseSurface);
+    note->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(note);
+
+    m_scroll->setDuration(300);
+    m_scroll->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_list->verticalScrollBar()->setValue(value.toInt());
+    });
+    // Only the user's own scrolling triggers slider actions; moves made here do not.
+    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
+        QScrollBar* bar = m_list->verticalScrollBar();
+        if (bar->sliderPosition() < bar->value()) {
+            m_autoScroll = false;
+            m_scroll->stop();
+        }
+    });
+
+    // The list's height settles only after the new items are laid out: follow it there too.
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (!m_chat.messages().isEmpty() || m_chat.isStreaming())
+            scrollToEnd();
+    });
+    connect(&m_chat, &ChatProvider::messageAppended, this, &AskWembraAITab::appendView);
+    connect(&m_chat, &ChatProvider::messagesCleared, this, &AskWembraAITab::clearViews);
+    connect(&m_chat, &ChatProvider::streamUpdated, this, &AskWembraAITab::scheduleStreamUpdate);
+    connect(&m_chat, &ChatProvider::changed, this, &AskWembraAITab::refresh);
+
+    for (qsizetype i = 0; i < m_chat.messages().size(); ++i)
+        appendView(i);
+    updateStream();
+    refresh();
+}
+
+void AskWembraAITab::appendView(qsizetype index) {
+    if (index < 0 || index >= m_chat.messages().size())
+        return;
+    auto* view = new ChatMessageView(m_chat.messages().at(index), m_auth);
+    // Views go before the streaming bubble, which stays the last item.
+    m_items->insertWidget(m_items->indexOf(m_streaming), view, 0, Qt::AlignHCenter);
+    m_views.append(view);
+}
+
+void AskWembraAITab::clearViews() {
+    for (QWidget* view : std::as_const(m_views)) {
+        m_items->removeWidget(view);
+        view->hide();
+        view->deleteLater();
+    }
+    m_views.clear();
+}
+
+void AskWembraAITab::refresh() {
+    const bool empty = m_chat.messages().isEmpty();
+    m_welcome->setVisible(empty);
+    m_items->setStretch(m_items->count() - 1, empty ? 0 : 1);
+    if (m_chat.isStreaming() != m_streaming->isVisibleTo(m_list->widget())) {
+        if (m_chat.isStreaming())
+            updateStream();
+        m_streaming->setVisible(m_chat.isStreaming());
+    }
+    setLayerShown(m_waiting, m_chat.isLoading() && !m_chat.isStreaming());
+    m_input->setSendIcon(m_chat.isStreaming() ? StyledTextInput::SendIcon::stop
+                         : m_chat.isLoading() ? StyledTextInput::SendIcon::hourglass
+                                              : StyledTextInput::SendIcon::arrow);
+    m_input->setNewConversationShown(!empty);
+    if (!empty || m_chat.isStreaming())
+        scrollToEnd();
+}
+
+void AskWembraAITab::scheduleStreamUpdate() {
+    if (m_streamUpdatePending)
+        return;
+    m_streamUpdatePending = true;
+    QTimer::singleShot(kFrameMs, this, [this] {
+        m_streamUpdatePending = false;
+        updateStream();
+        if (m_chat.isStreaming())
+            scrollToEnd();
+    });
+}
+
+void AskWembraAITab::updateStream() {
+    m_streaming->setStatus(m_chat.statusText().value_or(m_chat.assistantName()));
+    m_streaming->setText(m_chat.displayStreamText());
+}
+
+void AskWembraAITab::scrollToEnd() {
+    if (!m_autoScroll)
+        return;
+    // Once the next frame is drawn, so the list's end includes what was just added.
+    QTimer::singleShot(kFrameMs, this, [this] {
+        if (!m_autoScroll || !m_list->isVisible())
+            return;
+        QScrollBar* bar = m_list->verticalScrollBar();
+        if (bar->value() == bar->maximum())
+            return;
+        m_scroll->stop();
+        m_scroll->setStartValue(bar->value());
+        m_scroll->setEndValue(bar->maximum());
+        m_scroll->start();
+    });
+}
+
+void AskWembraAITab::send() {
+    if (m_chat.isStreaming()) {
+        m_chat.stopStreaming();
+        return;
+    }
+    if (m_chat.isLoading())
+        return;
+    m_input->field()->clearFocus();
+    const QString question = m_input->text().trimmed();
+    if (!question.isEmpty()) {
+        m_autoScroll = true;
+        // What sendMessage gives back is not shown on this path.
+        startDetached(m_chat.sendMessage(question), "Send button");
+        m_input->setText(QString());
+    }
+    scrollToEnd();
+}
+
+QCoro::Task<> AskWembraAITab::submit() {
+    const QPointer<AskWembraAITab> self(this);
+    m_autoScroll = true;
+    const QString question = m_input->text();
+    if (!question.isEmpty() && !m_chat.isLoading()) {
+        bool failed = false;
+        try {
+            (void)co_await m_chat.sendMessage(question);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        if (!self)
+            co_return;
+        if (failed) {
+            startDetached(
+                CustomPopupDialog::show(this,
+                                        QStringLiteral("There was a problem sending your message, "
+                                                       "please try again or contact your "
+                                                       "administrator."),
+                                        QStringLiteral("Message Send Failed")),
+                "Send failure popup");
+        } else {
+            m_input->field()->clearFocus();
+            m_input->setText(QString());
+        }
+    }
+    scrollToEnd();
+}
+
+QCoro::Task<> AskWembraAITab::sendImage() {
+    if (m_chat.isLoading())
+        co_return;
+    const QPointer<AskWembraAITab> self(this);
+    std::optional<QString> reply;
+    try {
+        const std::optional<QString> path = co_await m_chooseImage(this);
+        if (!self || !path)
+            co_return;
+        m_autoScroll = true;
+        reply = co_await m_chat.sendFile(*path);
+    } catch (const std::exception&) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (reply && isVisible())
+        startDetached(
+            CustomPopupDialog::show(this,
+                                    QStringLiteral("Files could not be sent. Please try "
+                                                   "again or contact your administrator."),
+                                    QStringLiteral("File Send Failed")),
+            "File failure popup");
+    scrollToEnd();
+}
+
+void AskWembraAITab::startNewConversation() {
+    startDetached(m_chat.startNewConversation(this), "New conversation");
+    m_input->setText(QString());
+}
+
+QCoro::Task<std::optional<QString>> AskWembraAITab::chooseImageWithDialog(QWidget* screen) {
+    // Not a nested event loop: the dialog opens and the task waits for its end.
+    QPointer<QFileDialog> dialog = new QFileDialog(screen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(
+        QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"));
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        co_return std::nullopt;
+    co_return dialog->selectedFiles().constFirst();
+}
+
+bool AskWembraAITab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_area && event->type() == QEvent::Resize)
+        m_waiting->setGeometry(m_area->rect());
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class AuthProvider;
+class ChatProvider;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+class StreamingBubble;
+class StyledTextInput;
+
+// The conversation tab: the messages (one view per message, only ever appended to), the
+// answer streaming in, the waiting layer, and the question box. The list follows the end of
+// the conversation until the user scrolls back.
+class AskWembraAITab : public QWidget {
+    Q_OBJECT
+
+public:
+    // Asks the user for one image; nothing when they chose none.
+    using ImageChooser = std::function<QCoro::Task<std::optional<QString>>(QWidget* screen)>;
+
+    AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChooser chooseImage = {},
+                   QWidget* parent = nullptr);
+
+    bool autoScroll() const { return m_autoScroll; }
+    StyledTextInput* input() const { return m_input; }
+    QScrollArea* list() const { return m_list; }
+    QWidget* welcome() const { return m_welcome; }
+    QWidget* waitingLayer() const { return m_waiting; }
+    StreamingBubble* streamingBubble() const { return m_streaming; }
+    // The message views shown, oldest first.
+    QList<QWidget*> messageViews() const { return m_views; }
+
+    // The box's actions, as its buttons and the Enter key run them.
+    void send();
+    QCoro::Task<> submit();
+    QCoro::Task<> sendImage();
+    void startNewConversation();
+
+    // The system's open-file dialog for one image.
+    static QCoro::Task<std::optional<QString>> chooseImageWithDialog(QWidget* screen);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void appendView(qsizetype index);
+    void clearViews();
+    void refresh();
+    void scheduleStreamUpdate();
+    void updateStream();
+    void scrollToEnd();
+
+    ChatProvider& m_chat;
+    AuthProvider& m_auth;
+    ImageChooser m_chooseImage;
+    bool m_autoScroll = true;
+    bool m_streamUpdatePending = false;
+
+    QWidget* m_area;
+    QScrollArea* m_list;
+    QVBoxLayout* m_items;
+    QWidget* m_welcome;
+    QList<QWidget*> m_views;
+    StreamingBubble* m_streaming;
+    QWidget* m_waiting;
+    StyledTextInput* m_input;
+    QVariantAnimation* m_scroll;
+};

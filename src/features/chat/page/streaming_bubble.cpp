@@ -1,0 +1,35 @@
+#include "features/chat/page/streaming_bubble.h"
+
+#include "features/chat/chat_message_view.h"
+#include "features/chat/message_bubble.h"
+#include "features/chat/page/shimmer_label.h"
+#include "markdown/markdown_view.h"
+
+#include <QVBoxLayout>
+
+StreamingBubble::StreamingBubble(QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(6);
+    m_status = new ShimmerLabel;
+    m_status->setFixedWidth(ChatMessageView::kWidth);
+    layout->addWidget(m_status, 0, Qt::AlignLeft);
+
+    auto* bubble = new MessageBubble(false);
+    bubble->setFixedWidth(ChatMessageView::kWidth);
+    auto* inside = new QVBoxLayout(bubble);
+    inside->setContentsMargins(16, 16, 16, 16);
+    m_markdown = new MarkdownView(bubble);
+    m_markdown->setLayoutDirection(Qt::LeftToRight);
+    inside->addWidget(m_markdown);
+    layout->addWidget(bubble, 0, Qt::AlignLeft);
+}
+
+void StreamingBubble::setStatus(const QString& status) {
+    m_status->setText(status);
+}
+
+void StreamingBubble::setText(const QString& markdown) {
+    m_markdown->setMarkdown(markdown);
+}

@@ -1,0 +1,241 @@
+#include "features/chat/page/styled_text_input.h"
+
+#include "features/chat/page/mini_button_widget.h"
+#include "theme/dark_theme.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+// Room around the box for its shadows (15 moved, 25 of blur, 2 of spread).
+constexpr int kShadowRoom = 48;
+
+QColor mix(const QColor& from, const QColor& to, qreal t) {
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                            from.greenF() + (to.greenF() - from.greenF()) * t,
+                            from.blueF() + (to.blueF() - from.blueF()) * t,
+                            from.alphaF() + (to.alphaF() - from.alphaF()) * t);
+}
+
+// The send and plus glyphs, drawn on a 24 x 24 grid.
+enum class Glyph { plus, arrow, hourglass, stop };
+
+QIcon glyphIcon(Glyph glyph, int size, const QColor& color) {
+    const qreal ratio = 2;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (glyph) {
+    case Glyph::plus:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case Glyph::arrow:
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+        p.drawLine(QPointF(12, 17), QPointF(12, 7.5));
+        p.drawPolyline(QPolygonF{{8, 11}, {12, 7}, {16, 11}});
+        break;
+    case Glyph::hourglass:
+        p.drawLine(QPointF(6, 3.5), QPointF(18, 3.5));
+        p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
+        p.drawPolyline(QPolygonF{{7.5, 3.5}, {7.5, 6.5}, {16.5, 17.5}, {16.5, 20.5}});
+        p.drawPolyline(QPolygonF{{16.5, 3.5}, {16.5, 6.5}, {7.5, 17.5}, {7.5, 20.5}});
+        break;
+    case Glyph::stop:
+        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(8.5, 8.5, 7, 7), 1, 1);
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* iconButton(const QString& name) {
+    auto* button = new QToolButton;
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoRaise(true);
+    button->setFixedSize(28, 28);
+    button->setIconSize(QSize(24, 24));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; "
+                                         "border-radius: 14px; }"));
+    return button;
+}
+
+} // namespace
+
+StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+    , m_breath(new QVariantAnimation(this)) {
+    const AppTheme& theme = darkTheme();
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(kWidth + 2 * kShadowRoom, kHeight + 2 * kShadowRoom);
+
+    // 3 s forward and 3 s back, endlessly.
+    m_breath->setStartValue(0.0);
+    m_breath->setKeyValueAt(0.5, 1.0);
+    m_breath->setEndValue(0.0);
+    m_breath->setDuration(6000);
+    m_breath->setLoopCount(-1);
+    connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_t = QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(value.toReal());
+        update();
+    });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kShadowRoom + 16, kShadowRoom + 8, kShadowRoom + 16, kShadowRoom);
+    outer->setSpacing(0);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_fileButton = iconButton(QStringLiteral("Send an image"));
+    m_fileButton->setIcon(glyphIcon(Glyph::plus, 24, theme.colors.onInverseSurface));
+    connect(m_fileButton, &QToolButton::clicked, this, [this] {
+        if (m_actions.file)
+            m_actions.file();
+    });
+    row->addWidget(m_fileButton, 0, Qt::AlignVCenter);
+
+    m_field = new QPlainTextEdit;
+    m_field->setPlaceholderText(hint);
+    m_field->setAccessibleName(hint);
+    m_field->setFont(theme.text.headlineSmall);
+    m_field->setFrameShape(QFrame::NoFrame);
+    m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_field->setTabChangesFocus(true);
+    {
+        QPalette palette = m_field->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Text, theme.colors.onInverseSurface);
+        QColor hintColor = theme.colors.onInverseSurface;
+        hintColor.setAlpha(150);
+        palette.setColor(QPalette::PlaceholderText, hintColor);
+        m_field->setPalette(palette);
+    }
+    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; "
+                                          "border: none; border-bottom: 1px solid %1; }")
+                               .arg(theme.colors.secondary.name()));
+    m_field->installEventFilter(this);
+    connect(m_field, &QPlainTextEdit::textChanged, this, &StyledTextInput::fitFieldHeight);
+    row->addWidget(m_field, 1, Qt::AlignVCenter);
+
+    m_sendButton = iconButton(QStringLiteral("Send"));
+    m_sendButton->setStyleSheet(
+        m_sendButton->styleSheet() +
+        QStringLiteral(" QToolButton:hover { background: %1; }").arg(theme.colors.primary.name()));
+    connect(m_sendButton, &QToolButton::clicked, this, [this] {
+        if (m_actions.send)
+            m_actions.send();
+    });
+    row->addWidget(m_sendButton, 0, Qt::AlignVCenter);
+    outer->addLayout(row);
+
+    outer->addStretch(1);
+    m_newConversation = new MiniButtonWidget(QStringLiteral("START A NEW CONVERSATION"), [this] {
+        if (m_actions.newConversation)
+            m_actions.newConversation();
+    });
+    m_newConversation->hide();
+    outer->addWidget(m_newConversation, 0, Qt::AlignRight);
+
+    setSendIcon(SendIcon::arrow);
+    fitFieldHeight();
+}
+
+QString StyledTextInput::text() const {
+    return m_field->toPlainText();
+}
+
+void StyledTextInput::setText(const QString& text) {
+    if (text != m_field->toPlainText())
+        m_field->setPlainText(text);
+}
+
+void StyledTextInput::setSendIcon(SendIcon icon) {
+    m_sendIcon = icon;
+    const Glyph glyph = icon == SendIcon::stop        ? Glyph::stop
+                        : icon == SendIcon::hourglass ? Glyph::hourglass
+                                                      : Glyph::arrow;
+    m_sendButton->setIcon(glyphIcon(glyph, 24, darkTheme().colors.onInverseSurface));
+    m_sendButton->setAccessibleName(icon == SendIcon::stop        ? QStringLiteral("Stop")
+                                    : icon == SendIcon::hourglass ? QStringLiteral("Waiting")
+                                                                  : QStringLiteral("Send"));
+}
+
+void StyledTextInput::setNewConversationShown(bool shown) {
+    m_newConversation->setVisible(shown);
+}
+
+bool StyledTextInput::isAnimating() const {
+    return m_breath->state() == QAbstractAnimation::Running;
+}
+
+QRectF StyledTextInput::boxRect() const {
+    return QRectF(kShadowRoom, kShadowRoom, kWidth, kHeight);
+}
+
+void StyledTextInput::fitFieldHeight() {
+    // One to three lines, growing with the text.
+    const int lines = std::clamp(m_field->document()->lineCount(), 1, 3);
+    const int lineHeight = QFontMetrics(m_field->font()).lineSpacing();
+    m_field->setFixedHeight(lines * lineHeight + 14);
+}
+
+void StyledTextInput::paintEvent(QPaintEvent*) {
+    const ColorScheme& colors = darkTheme().colors;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = boxRect();
+    constexpr qreal radius = 15;
+
+    QColor glow = mix(colors.primary, colors.inverseSurface, m_t);
+    glow.setAlpha(140);
+    m_shadowPainter.paint(painter, box, radius, {glow, QPointF(0, -15), 25, 2});
+    m_shadowPainter.paint(painter, box, radius, {QColor(Qt::black), QPointF(0, 15), 15, 2});
+
+    QLinearGradient border(box.topRight(), box.bottomLeft());
+    border.setColorAt(0, mix(colors.primary, colors.inverseSurface, m_t));
+    border.setColorAt(1, mix(colors.inverseSurface, colors.primary, m_t));
+    painter.setPen(QPen(QBrush(border), 1));
+    painter.setBrush(colors.secondary);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+bool StyledTextInput::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter) {
+            if (m_actions.submit)
+                m_actions.submit();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StyledTextInput::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_breath->start();
+}
+
+void StyledTextInput::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_breath->stop();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "components/box_shadow.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class MiniButtonWidget;
+class QPlainTextEdit;
+class QToolButton;
+class QVariantAnimation;
+
+// The question box: the field, the plus button (file action) at its start, the send button at
+// its end and, when asked for, the "START A NEW CONVERSATION" button below. Its border and glow
+// trade colours every 3 s while it is shown.
+class StyledTextInput : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class SendIcon { arrow, hourglass, stop };
+
+    struct Actions {
+        std::function<void()> newConversation;
+        std::function<void()> send;
+        std::function<void()> submit; // the Enter key
+        std::function<void()> file;
+    };
+
+    static constexpr int kWidth = 740;
+    static constexpr int kHeight = 155;
+
+    StyledTextInput(Actions actions, QString hint = QStringLiteral("Ask Wembra something..."),
+                    QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    void setSendIcon(SendIcon icon);
+    SendIcon sendIcon() const { return m_sendIcon; }
+    void setNewConversationShown(bool shown);
+    bool isAnimating() const;
+
+    QPlainTextEdit* field() const { return m_field; }
+    QToolButton* sendButton() const { return m_sendButton; }
+    QToolButton* fileButton() const { return m_fileButton; }
+    MiniButtonWidget* newConversationButton() const { return m_newConversation; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QRectF boxRect() const;
+    void fitFieldHeight();
+
+    Actions m_actions;
+    SendIcon m_sendIcon = SendIcon::arrow;
+    qreal m_t = 0;
+    QVariantAnimation* m_breath;
+    QPlainTextEdit* m_field;
+    QToolButton* m_fileButton;
+    QToolButton* m_sendButton;
+    MiniButtonWidget* m_newConversation;
+    BoxShadowPainter m_shadowPainter;
+};

@@ -1,0 +1,287 @@
+#include "components/custom_popup_dialog.h"
+#include "components/text_hover_button.h"
+#include "features/chat/page/chat_page.h"
+#include "features/chat/page/mini_button_widget.h"
+#include "features/chat/page/streaming_bubble.h"
+#include "features/chat/page/styled_text_input.h"
+#include "support/chat_fixture.h"
+#include "support/task_helpers.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace chat_events;
+
+namespace {
+const QString kFinish = QStringLiteral("/api/v1/app/ask-wembra/conversation/finish/");
+} // namespace
+
+// The chat page against the fake chat service: what the box's buttons and Enter key do in
+// each state of the conversation, and how the list follows its end.
+class TestChatPage : public QObject {
+    Q_OBJECT
+
+    std::optional<ChatFixture> m_f;
+    std::unique_ptr<ChatProvider> m_chat;
+    std::unique_ptr<ChatPage> m_page;
+    int m_chooserCalls = 0;
+    std::optional<QString> m_chosen;
+
+    static CustomPopupDialog* openPopup() {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* popup = qobject_cast<CustomPopupDialog*>(widget))
+                return popup;
+        return nullptr;
+    }
+    // Closes the popups left open, so their tasks end before the test does.
+    static void closePopups() {
+        while (CustomPopupDialog* popup = openPopup()) {
+            popup->closeButton()->click();
+            QTest::qWait(50);
+        }
+    }
+    AskWembraAITab* tab() { return m_page->assistantTab(); }
+    StyledTextInput* box() { return tab()->input(); }
+    void type(const QString& text) { box()->setText(text); }
+    void pressEnter() { QTest::keyClick(box()->field(), Qt::Key_Return); }
+    void waitForIdle() {
+        QVERIFY(QTest::qWaitFor([this] { return !m_chat->isLoading(); }));
+    }
+    // Puts the conversation into a state: idle, waiting (no stream_start yet) or streaming.
+    void enterState(const QString& state) {
+        if (state == QLatin1String("idle"))
+            return;
+        ChatScript script;
+        if (state == QLatin1String("streaming"))
+            script.event(streamStart()).event(delta("Hel"));
+        m_f->chat.enqueue(script.awaitClientFrame().event(done("m1")));
+        QCOMPARE(awaitTask(m_chat->sendMessage(QStringLiteral("First"))), std::nullopt);
+        if (state == QLatin1String("streaming"))
+            QTRY_VERIFY(m_chat->isStreaming());
+        else
+            QTRY_VERIFY(m_f->chat.connections().size() == 1);
+        QVERIFY(m_chat->isLoading());
+    }
+
+private slots:
+    void init() {
+        m_f.emplace();
+        m_chat = m_f->makeProvider();
+        m_chooserCalls = 0;
+        m_chosen.reset();
+        m_page = std::make_unique<ChatPage>(*m_chat, m_f->auth, [this](QWidget*) {
+            ++m_chooserCalls;
+            return [](std::optional<QString> chosen) -> QCoro::Task<std::optional<QString>> {
+                co_return chosen;
+            }(m_chosen);
+        });
+        m_page->resize(1000, 700);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    }
+    void cleanup() {
+        m_page.reset();
+        m_chat.reset();
+        m_f.reset();
+    }
+
+    void startsOnTheAssistantTabWithTheWelcome() {
+        QCOMPARE(m_page->tabBar()->count(), 2);
+        QCOMPARE(m_page->tabBar()->tabText(0), QStringLiteral("AskWembraAI"));
+        QCOMPARE(m_page->tabBar()->tabText(1), QStringLiteral("Dashboard"));
+        QCOMPARE(m_page->tabBar()->currentIndex(), 0);
+        QVERIFY(tab()->welcome()->isVisible());
+        QVERIFY(!tab()->waitingLayer()->isVisible());
+        QVERIFY(!box()->newConversationButton()->isVisible());
+        QCOMPARE(box()->sendIcon(), StyledTextInput::SendIcon::arrow);
+        QVERIFY(box()->isAnimating());
+    }
+
+    // The tab stays alive behind the dashboard: the text typed is kept, its animation stops.
+    void switchingTabsKeepsTheTypedText() {
+        type(QStringLiteral("half a question"));
+        m_page->tabBar()->setCurrentIndex(1);
+        QVERIFY(!tab()->isVisible());
+        QVERIFY(!box()->isAnimating());
+        m_page->tabBar()->setCurrentIndex(0);
+        QCOMPARE(box()->text(), QStringLiteral("half a question"));
+        QVERIFY(box()->isAnimating());
+    }
+
+    void sendButtonAndEnterInEachState_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<int>("questions"); // questions on the list afterwards
+        QTest::addColumn<QString>("fieldAfter");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<int>("icon");
+        const int arrow = int(StyledTextInput::SendIcon::arrow);
+        const int hourglass = int(StyledTextInput::SendIcon::hourglass);
+        const int stop = int(StyledTextInput::SendIcon::stop);
+        QTest::newRow("idle, button sends trimmed")
+            << "idle"
+            << "  Sales?  " << false << 1 << "" << false << arrow;
+        QTest::newRow("idle, Enter sends as typed")
+            << "idle"
+            << "  Sales?  " << true << 1 << "" << false << arrow;
+        QTest::newRow("idle, button ignores blanks")
+            << "idle"
+            << "   " << false << 0 << "   " << false << arrow;
+        QTest::newRow("idle, Enter sends blanks") << "idle"
+                                                  << "   " << true << 1 << "" << false << arrow;
+        QTest::newRow("idle, empty Enter") << "idle"
+                                           << "" << true << 0 << "" << false << arrow;
+        QTest::newRow("waiting, button") << "waiting"
+                                         << "More" << false << 1 << "More" << false << hourglass;
+        QTest::newRow("waiting, Enter") << "waiting"
+                                        << "More" << true << 1 << "More" << false << hourglass;
+        QTest::newRow("streaming, button stops") << "streaming"
+                                                 << "More" << false << 1 << "More" << true << stop;
+        QTest::newRow("streaming, Enter") << "streaming"
+                                          << "More" << true << 1 << "More" << false << stop;
+    }
+    void sendButtonAndEnterInEachState() {
+        QFETCH(QString, state);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(int, questions);
+        QFETCH(QString, fieldAfter);
+        QFETCH(bool, stopped);
+        QFETCH(int, icon);
+        enterState(state);
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Ok")).event(done("a")));
+        QCOMPARE(int(box()->sendIcon()), icon);
+        QCOMPARE(tab()->waitingLayer()->isVisible(), state == QLatin1String("waiting"));
+        QCOMPARE(tab()->streamingBubble()->isVisible(), state == QLatin1String("streaming"));
+        const qsizetype before = m_chat->messages().size();
+
+        type(typed);
+        if (byEnter)
+            pressEnter();
+        else
+            box()->sendButton()->click();
+        QTest::qWait(50);
+
+        int asked = 0;
+        for (const ChatMessage& message : m_chat->messages())
+            asked += message.isAssistant() ? 0 : 1;
+        QCOMPARE(asked, questions);
+        QCOMPARE(box()->text(), fieldAfter);
+        if (state == QLatin1String("idle") && questions == 1) {
+            QCOMPARE(m_chat->messages().at(before).text, byEnter ? typed : typed.trimmed());
+            waitForIdle();
+        }
+        if (stopped) {
+            QTRY_VERIFY(!m_chat->isLoading());
+            QCOMPARE(box()->sendIcon(), StyledTextInput::SendIcon::arrow);
+        }
+        QCOMPARE(int(tab()->messageViews().size()), int(m_chat->messages().size()));
+    }
+
+    void newConversationButtonFollowsTheList() {
+        QVERIFY(!box()->newConversationButton()->isVisible());
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Hi")).event(done("a")));
+        type(QStringLiteral("Hello"));
+        pressEnter();
+        QTRY_VERIFY(box()->newConversationButton()->isVisible());
+        QVERIFY(!tab()->welcome()->isVisible());
+        waitForIdle();
+        QCOMPARE(tab()->messageViews().size(), 2);
+
+        m_f->rest.service.on("POST", kFinish, ScriptedResponse::json(200, "{}"));
+        type(QStringLiteral("draft"));
+        box()->newConversationButton()->tap();
+        QCOMPARE(box()->text(), QString());
+        waitForIdle();
+        QTRY_VERIFY(tab()->welcome()->isVisible());
+        QVERIFY(!box()->newConversationButton()->isVisible());
+        QVERIFY(tab()->messageViews().isEmpty());
+    }
+
+    // The tab is the screen of the restart: a failure shows its popup and the list stays.
+    void aFailingRestartShowsThePopupAndKeepsTheMessages() {
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Hi")).event(done("a")));
+        type(QStringLiteral("Hello"));
+        pressEnter();
+        QTRY_COMPARE(m_chat->messages().size(), 2);
+        waitForIdle();
+        m_f->rest.service.on("POST", kFinish, ScriptedResponse::json(500, "{}"));
+        box()->newConversationButton()->tap();
+        QTRY_COMPARE(m_f->popups.size(), 1);
+        QCOMPARE(m_f->popups.first().screen.data(), tab());
+        QCOMPARE(m_f->popups.first().title, QStringLiteral("Conversation restart failed."));
+        waitForIdle();
+        QCOMPARE(m_chat->messages().size(), 2);
+        QCOMPARE(tab()->messageViews().size(), 2);
+    }
+
+    void aUserScrollStopsFollowingAndASendResumes() {
+        QString longAnswer;
+        for (int i = 0; i < 80; ++i)
+            longAnswer += QStringLiteral("Line %1\n\n").arg(i);
+        const QByteArray answer = longAnswer.toUtf8();
+        m_f->chat.enqueue(
+            ChatScript().event(streamStart()).event(delta(answer.constData())).awaitClientFrame());
+        type(QStringLiteral("Long one"));
+        pressEnter();
+        QTRY_VERIFY(m_chat->isStreaming());
+        QScrollBar* bar = tab()->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QVERIFY(tab()->autoScroll());
+        QTRY_COMPARE(bar->value(), bar->maximum());
+
+        // A programmatic move is not the user's.
+        bar->setValue(bar->maximum() - 10);
+        QVERIFY(tab()->autoScroll());
+        bar->setValue(bar->maximum());
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QVERIFY(!tab()->autoScroll());
+        const int kept = bar->value();
+        QTest::qWait(400);
+        QCOMPARE(bar->value(), kept);
+
+        box()->sendButton()->click(); // stops the answer
+        QTRY_VERIFY(!m_chat->isLoading());
+        QVERIFY(!tab()->autoScroll());
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Ok")).event(done("b")));
+        type(QStringLiteral("Next"));
+        box()->sendButton()->click();
+        QVERIFY(tab()->autoScroll());
+        waitForIdle();
+        QTRY_COMPARE(bar->value(), bar->maximum());
+    }
+
+    void imageButton_data() {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("token");
+        QTest::addColumn<bool>("popup");
+        QTest::newRow("dialog cancelled") << false << true << false;
+        QTest::newRow("no stored token") << true << false << true;
+    }
+    void imageButton() {
+        QFETCH(bool, chosen);
+        QFETCH(bool, token);
+        QFETCH(bool, popup);
+        if (chosen)
+            m_chosen = QStringLiteral("/tmp/picture.png");
+        if (!token)
+            m_f->store.entries.clear();
+        box()->fileButton()->click();
+        QTRY_COMPARE(m_chooserCalls, 1);
+        QTest::qWait(100);
+        QVERIFY(m_chat->messages().isEmpty());
+        QCOMPARE(openPopup() != nullptr, popup);
+        if (popup)
+            QCOMPARE(openPopup()->title(), QStringLiteral("File Send Failed"));
+        closePopups();
+    }
+};
+
+QTEST_MAIN(TestChatPage)
+#include "test_chat_page.moc"
