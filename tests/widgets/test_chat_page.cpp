@@ -1,5 +1,6 @@
 #include "components/custom_popup_dialog.h"
 #include "components/text_hover_button.h"
+#include "features/chat/dashboard/dashboard_page.h"
 #include "features/chat/page/chat_page.h"
 #include "features/chat/page/mini_button_widget.h"
 #include "features/chat/page/streaming_bubble.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -88,6 +90,18 @@ private slots:
         m_page.reset();
         m_chat.reset();
         m_f.reset();
+    }
+
+    void dashboardIsMadeAnewEachTimeItsTabOpens() {
+        QVERIFY(!qobject_cast<DashboardPage*>(m_page->dashboardTab())); // nothing loads before
+        m_page->tabBar()->setCurrentIndex(1);
+        QPointer<DashboardPage> first = qobject_cast<DashboardPage*>(m_page->dashboardTab());
+        QVERIFY(first);
+        m_page->tabBar()->setCurrentIndex(0);
+        m_page->tabBar()->setCurrentIndex(1);
+        auto* second = qobject_cast<DashboardPage*>(m_page->dashboardTab());
+        QVERIFY(second && second->isVisible());
+        QTRY_VERIFY(!first);
     }
 
     void startsOnTheAssistantTabWithTheWelcome() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/chat/charts/chart_widget.h"
 #include "features/chat/charts/dashboard_chart_tile.h"
 #include "features/chat/dashboard/dashboard_order.h"
 
@@ -14,7 +15,6 @@
 
 class AuthProvider;
 class BusyLayerWidget;
-class ChartWidget;
 class DashboardCell;
 class QLabel;
 class QScrollArea;

@@ -1,29 +1,17 @@
 #include "features/chat/page/chat_page.h"
 
+#include "features/chat/dashboard/dashboard_page.h"
 #include "theme/dark_theme.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
-namespace {
-
-// The dashboard tab's content; the one place to swap in the dashboard page.
-QWidget* makeDashboardTab(ChatProvider&, AuthProvider&) {
-    auto* placeholder = new QLabel(QStringLiteral("Dashboard"));
-    placeholder->setTextFormat(Qt::PlainText);
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setFont(darkTheme().text.headlineSmall);
-    return placeholder;
-}
-
-} // namespace
-
 ChatPage::ChatPage(ChatProvider& chat, AuthProvider& auth, AskWembraAITab::ImageChooser chooseImage,
                    QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_auth(auth) {
     const ColorScheme& colors = darkTheme().colors;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 12, 20, 0);
@@ -51,11 +39,23 @@ ChatPage::ChatPage(ChatProvider& chat, AuthProvider& auth, AskWembraAITab::Image
 
     m_stack = new QStackedWidget;
     m_assistant = new AskWembraAITab(chat, auth, std::move(chooseImage));
-    m_dashboard = makeDashboardTab(chat, auth);
+    m_dashboard = new QWidget; // the dashboard loads only when its tab opens
     m_stack->addWidget(m_assistant);
     m_stack->addWidget(m_dashboard);
     layout->addWidget(m_stack, 1);
-    connect(m_tabs, &QTabBar::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &QTabBar::currentChanged, this, &ChatPage::showTab);
+}
+
+void ChatPage::showTab(int index) {
+    if (index == 1) {
+        // Made anew each time the tab opens, so it always shows the service's current dashboard.
+        QWidget* fresh = new DashboardPage(m_auth);
+        m_stack->insertWidget(1, fresh);
+        m_stack->removeWidget(m_dashboard);
+        m_dashboard->deleteLater();
+        m_dashboard = fresh;
+    }
+    m_stack->setCurrentIndex(index);
 }
 
 void ChatPage::paintEvent(QPaintEvent*) {

@@ -26,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showTab(int index);
+
+    AuthProvider& m_auth;
     QTabBar* m_tabs;
     QStackedWidget* m_stack;
     AskWembraAITab* m_assistant;
