@@ -1,5 +1,7 @@
 #include "theme/app_icons.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,19 +101,21 @@ void drawGlyph(QPainter& p, AppIcon glyph) {
 } // namespace
 
 QIcon icon(AppIcon glyph, int size, const QColor& color) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return drawnIcon(size, color, 1.8, [glyph](QPainter& p) { drawGlyph(p, glyph); });
+}
+
+QIcon drawnIcon(int size, const QColor& color, qreal penWidth,
+                const std::function<void(QPainter&)>& draw) {
+    const qreal ratio = std::max<qreal>(2.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 24.0, size / 24.0);
-    QPen pen(color, 1.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
+    p.setPen(QPen(color, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    drawGlyph(p, glyph);
+    draw(p);
     p.end();
     return QIcon(pixmap);
 }

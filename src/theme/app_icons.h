@@ -3,6 +3,10 @@
 #include <QColor>
 #include <QIcon>
 
+#include <functional>
+
+class QPainter;
+
 // The line glyphs of the window chrome, drawn by the program itself.
 enum class AppIcon {
     minimize,       // a minus sign
@@ -19,5 +23,10 @@ namespace app_icons {
 
 // The glyph at the given size (logical pixels) in one colour.
 QIcon icon(AppIcon glyph, int size, const QColor& color);
+
+// A glyph drawn by `draw` on a 24 x 24 grid scaled to the size, with a round-capped pen of the
+// given width in the colour; at least at twice the size, so it stays sharp on high-DPI screens.
+QIcon drawnIcon(int size, const QColor& color, qreal penWidth,
+                const std::function<void(QPainter&)>& draw);
 
 } // namespace app_icons

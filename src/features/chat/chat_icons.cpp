@@ -1,5 +1,7 @@
 #include "features/chat/chat_icons.h"
 
+#include "theme/app_icons.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -71,21 +73,8 @@ void drawGlyph(QPainter& p, ChatIcon glyph, const QColor& color) {
 } // namespace
 
 QIcon icon(ChatIcon glyph, int size, const QColor& color) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    QPen pen(color, 1.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    drawGlyph(p, glyph, color);
-    p.end();
-    return QIcon(pixmap);
+    return app_icons::drawnIcon(size, color, 1.8,
+                                [glyph, color](QPainter& p) { drawGlyph(p, glyph, color); });
 }
 
 } // namespace chat_icons

@@ -1,5 +1,7 @@
 #include "features/chat/dashboard/dashboard_icons.h"
 
+#include "theme/app_icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -8,18 +10,8 @@
 
 namespace {
 
-// Glyphs are drawn on a 24 x 24 grid and scaled; at twice the size for sharp high-DPI screens.
 QIcon drawn(int size, const QColor& color, const std::function<void(QPainter&)>& draw) {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    draw(p);
-    return QIcon(pixmap);
+    return app_icons::drawnIcon(size, color, 2, draw);
 }
 
 } // namespace

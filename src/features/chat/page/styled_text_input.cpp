@@ -1,5 +1,7 @@
 #include "features/chat/page/styled_text_input.h"
 
+#include "theme/app_icons.h"
+
 #include "features/chat/page/mini_button_widget.h"
 #include "theme/dark_theme.h"
 
@@ -30,37 +32,30 @@ QColor mix(const QColor& from, const QColor& to, qreal t) {
 enum class Glyph { plus, arrow, hourglass, stop };
 
 QIcon glyphIcon(Glyph glyph, int size, const QColor& color) {
-    const qreal ratio = 2;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    switch (glyph) {
-    case Glyph::plus:
-        p.drawLine(QPointF(12, 5), QPointF(12, 19));
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
-        break;
-    case Glyph::arrow:
-        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-        p.drawLine(QPointF(12, 17), QPointF(12, 7.5));
-        p.drawPolyline(QPolygonF{{8, 11}, {12, 7}, {16, 11}});
-        break;
-    case Glyph::hourglass:
-        p.drawLine(QPointF(6, 3.5), QPointF(18, 3.5));
-        p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
-        p.drawPolyline(QPolygonF{{7.5, 3.5}, {7.5, 6.5}, {16.5, 17.5}, {16.5, 20.5}});
-        p.drawPolyline(QPolygonF{{16.5, 3.5}, {16.5, 6.5}, {7.5, 17.5}, {7.5, 20.5}});
-        break;
-    case Glyph::stop:
-        p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-        p.setBrush(color);
-        p.drawRoundedRect(QRectF(8.5, 8.5, 7, 7), 1, 1);
-        break;
-    }
-    return QIcon(pixmap);
+    return app_icons::drawnIcon(size, color, 1.8, [glyph, color](QPainter& p) {
+        switch (glyph) {
+        case Glyph::plus:
+            p.drawLine(QPointF(12, 5), QPointF(12, 19));
+            p.drawLine(QPointF(5, 12), QPointF(19, 12));
+            break;
+        case Glyph::arrow:
+            p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+            p.drawLine(QPointF(12, 17), QPointF(12, 7.5));
+            p.drawPolyline(QPolygonF{{8, 11}, {12, 7}, {16, 11}});
+            break;
+        case Glyph::hourglass:
+            p.drawLine(QPointF(6, 3.5), QPointF(18, 3.5));
+            p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
+            p.drawPolyline(QPolygonF{{7.5, 3.5}, {7.5, 6.5}, {16.5, 17.5}, {16.5, 20.5}});
+            p.drawPolyline(QPolygonF{{16.5, 3.5}, {16.5, 6.5}, {7.5, 17.5}, {7.5, 20.5}});
+            break;
+        case Glyph::stop:
+            p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(8.5, 8.5, 7, 7), 1, 1);
+            break;
+        }
+    });
 }
 
 QToolButton* iconButton(const QString& name) {
