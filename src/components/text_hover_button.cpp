@@ -1,5 +1,6 @@
 #include "components/text_hover_button.h"
 
+#include "components/text_button.h"
 #include "theme/dark_theme.h"
 
 #include <QPainter>
@@ -18,15 +19,7 @@ TextHoverButton::TextHoverButton(const QString& label, std::function<void()> onP
     QFont font = darkTheme().text.bodyLarge;
     font.setWeight(QFont::Medium);
     setFont(font);
-    setText(label);
-    setAccessibleName(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
-        if (onPressed)
-            onPressed();
-    });
+    setUpTextButton(*this, label, std::move(onPressed));
 }
 
 QSize TextHoverButton::sizeHint() const {

@@ -1,5 +1,7 @@
 #include "components/text_link_widget.h"
 
+#include "components/text_button.h"
+
 #include <QPainter>
 
 TextLinkWidget::TextLinkWidget(const QString& text, const QFont& font, const QColor& color,
@@ -7,16 +9,8 @@ TextLinkWidget::TextLinkWidget(const QString& text, const QFont& font, const QCo
     : QAbstractButton(parent)
     , m_color(color)
     , m_margin(margin) {
-    setText(text);
     setFont(font);
-    setAccessibleName(text);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
-        if (onPressed)
-            onPressed();
-    });
+    setUpTextButton(*this, text, std::move(onPressed));
 }
 
 QSize TextLinkWidget::sizeHint() const {
