@@ -11,9 +11,11 @@
 #include "support/task_helpers.h"
 #include "theme/dark_theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -246,6 +248,9 @@ private slots:
         QVERIFY(dialog->chartView()->isVisible());
         QVERIFY(dialog->addButton()->isEnabled());
         screenshot(m_window.get(), QStringLiteral("several_charts_dialog"));
+        QTest::mouseClick(selector->lineEdit(), Qt::LeftButton); // a click opens the list
+        QTRY_VERIFY(selector->view()->isVisible());
+        selector->hidePopup();
 
         for (int index : {1, 2}) {
             selector->setCurrentIndex(index);

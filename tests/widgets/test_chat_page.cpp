@@ -127,6 +127,19 @@ private slots:
         QVERIFY(box()->isAnimating());
     }
 
+    // The field is where typing goes: on opening the tab, and after a click anywhere in the box,
+    // also below the field's lines.
+    void theBoxLeadsToTheField() {
+        m_page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QTRY_VERIFY(box()->field()->hasFocus());
+        box()->field()->clearFocus();
+        const QPoint belowTheLines(box()->width() / 2, box()->field()->geometry().bottom() + 40);
+        QVERIFY(box()->childAt(belowTheLines) == nullptr);
+        QTest::mouseClick(box(), Qt::LeftButton, {}, belowTheLines);
+        QVERIFY(box()->field()->hasFocus());
+    }
+
     void sendButtonAndEnterInEachState_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("typed");

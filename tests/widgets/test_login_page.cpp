@@ -214,6 +214,23 @@ private slots:
         QCOMPARE(m_store->entries.value("jwt_token"), *m_auth->jwtToken());
     }
 
+    // The keyboard alone signs in: Enter moves from the user name to the password, then submits.
+    void enterMovesOnThenSignsIn() {
+        start();
+        const DemoAccount& lead = demoAccounts().first();
+        QLineEdit* username = page()->usernameField()->lineEdit();
+        QLineEdit* password = page()->passwordField()->lineEdit();
+        username->setFocus();
+        QTest::keyClicks(username, lead.username);
+        QTest::keyClick(username, Qt::Key_Return);
+        QVERIFY(password->hasFocus());
+        QVERIFY(m_service->requestsTo(kLoginPath).isEmpty());
+        QTest::keyClicks(password, lead.password);
+        QTest::keyClick(password, Qt::Key_Return);
+        QTRY_COMPARE(m_root->router().location(), QStringLiteral("/chat"));
+        QCOMPARE(m_service->requestsTo(kLoginPath).size(), 1);
+    }
+
     void theLinksLeadToVerificationAndPasswordReset_data() {
         QTest::addColumn<bool>("forgot");
         QTest::addColumn<QString>("target");

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -116,6 +117,13 @@ QWidget* LoginPage::buildCard() {
     form->addWidget(new TitledWidget(tr("Password"), m_password, card));
     m_form.add(m_username);
     m_form.add(m_password);
+    // Enter moves on from the user name and signs in from the password, as in any sign-in form.
+    connect(m_username->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { m_password->lineEdit()->setFocus(Qt::TabFocusReason); });
+    connect(m_password->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!m_auth.isLoading())
+            startDetached(submit(), "Signing in failed");
+    });
 
     auto* options = new QHBoxLayout;
     options->setContentsMargins(0, 0, 0, 0);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +45,24 @@ QPushButton* dashboardButton(QWidget* parent) {
     return button;
 }
 
+// A click on the search field opens the list too, as with any searchable drop-down.
+class OpenOnClick : public QObject {
+public:
+    explicit OpenOnClick(QComboBox* selector)
+        : QObject(selector)
+        , m_selector(selector) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && !m_selector->view()->isVisible())
+            m_selector->showPopup();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* m_selector;
+};
+
 QComboBox* makeGraphSelector(const QList<DashboardChartTile>& charts, QWidget* parent) {
     const AppTheme& theme = darkTheme();
     auto* selector = new QComboBox(parent);
@@ -63,14 +82,29 @@ QComboBox* makeGraphSelector(const QList<DashboardChartTile>& charts, QWidget* p
     completer->setFilterMode(Qt::MatchContains);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     selector->setCompleter(completer);
+    selector->lineEdit()->installEventFilter(new OpenOnClick(selector));
+    // The menu and the filtered list look alike: roomy rows on the dimmed surface. A styled
+    // delegate is what makes the rows take the height and padding.
+    const QString menu =
+        QStringLiteral("QAbstractItemView { background: %1; color: %2; border: 1px solid %3; "
+                       "outline: none; }"
+                       "QAbstractItemView::item { min-height: 40px; padding-left: 12px; "
+                       "border: none; }"
+                       "QAbstractItemView::item:hover { background: rgba(250,250,250,20); }"
+                       "QAbstractItemView::item:selected { background: %4; color: %2; }")
+            .arg(theme.colors.surfaceDim.name(), theme.colors.onInverseSurface.name(),
+                 theme.colors.outlineVariant.name(), theme.colors.primary.name());
+    selector->setItemDelegate(new QStyledItemDelegate(selector));
+    completer->popup()->setItemDelegate(new QStyledItemDelegate(completer->popup()));
+    completer->popup()->setFont(theme.text.bodyLarge);
+    completer->popup()->setStyleSheet(menu);
     selector->setStyleSheet(
         QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 4px; padding: 8px 10px; "
                        "color: %2; background: transparent; }"
-                       "QComboBox:focus { border: 2px solid %3; }"
-                       "QComboBox QAbstractItemView { background: %4; color: %2; "
-                       "selection-background-color: %3; }")
+                       "QComboBox:focus { border: 2px solid %3; }")
             .arg(theme.colors.outlineVariant.name(), theme.colors.onInverseSurface.name(),
-                 theme.colors.primary.name(), theme.colors.surfaceDim.name()));
+                 theme.colors.primary.name()) +
+        menu);
     return selector;
 }
 

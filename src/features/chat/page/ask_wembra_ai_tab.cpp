@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -360,4 +361,11 @@ bool AskWembraAITab::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_area && event->type() == QEvent::Resize)
         m_waiting->setGeometry(m_area->rect());
     return QWidget::eventFilter(watched, event);
+}
+
+void AskWembraAITab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Opening the tab (not the window coming back) puts the user in the question box.
+    if (!event->spontaneous())
+        m_input->setFocus(Qt::OtherFocusReason);
 }

@@ -8,6 +8,7 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -149,6 +150,7 @@ StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
     m_newConversation->hide();
     outer->addWidget(m_newConversation, 0, Qt::AlignRight);
 
+    setFocusProxy(m_field);
     setSendIcon(SendIcon::arrow);
     fitFieldHeight();
 }
@@ -223,6 +225,17 @@ bool StyledTextInput::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void StyledTextInput::mousePressEvent(QMouseEvent* event) {
+    // The whole box takes the user to the field, not only its few lines of text.
+    if (boxRect().contains(event->position())) {
+        m_field->setFocus(Qt::MouseFocusReason);
+        m_field->moveCursor(QTextCursor::End);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void StyledTextInput::showEvent(QShowEvent* event) {
