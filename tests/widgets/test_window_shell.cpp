@@ -3,6 +3,7 @@
 #include "app/splash/splash_screen_page.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
+#include "app/window/nav_page_shell_authed_widget.h"
 #include "app/window/window_drag_area.h"
 #include "app/window/window_header_bar_widget.h"
 #include "app/window/window_icon_button_widget.h"
@@ -14,6 +15,7 @@
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -143,6 +145,30 @@ private slots:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(area, &move);
         QCOMPARE(window.pos(), start + QPoint(50, 30));
+    }
+
+    // The page runs on under the bar: a click on the bar over one of its buttons presses that
+    // button, while a drag from the same spot does not.
+    void aClickOnTheBarReachesThePageBeneath() {
+        auto* page = new QWidget;
+        auto* button = new QPushButton(QStringLiteral("Beneath"), page);
+        button->setGeometry(300, 10, 120, 30);
+        NavPageShellAuthedWidget shell(*m_router, page);
+        shell.resize(1000, 800);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        auto* area = shell.findChild<WindowDragArea*>();
+        const QPoint onButton = area->mapFromGlobal(button->mapToGlobal(button->rect().center()));
+        QVERIFY(area->rect().contains(onButton));
+
+        QTest::mouseClick(area, Qt::LeftButton, {}, onButton);
+        QCOMPARE(clicks.size(), 1);
+
+        QTest::mousePress(area, Qt::LeftButton, {}, onButton);
+        QTest::mouseMove(area, onButton + QPoint(40, 0));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, onButton + QPoint(40, 0));
+        QCOMPARE(clicks.size(), 1);
     }
 
     void themeUsesEmbeddedLatoAtTheScaleSizes_data() {
