@@ -5,6 +5,7 @@
 #include "features/chat/charts/chart_widget.h"
 #include "features/chat/dashboard/dashboard_cell.h"
 #include "features/chat/dashboard/dashboard_page.h"
+#include "features/chat/dashboard/lifted_tile_widget.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_auth.h"
 #include "support/task_helpers.h"
@@ -107,15 +108,28 @@ class TestDashboardPage : public QObject {
         const QPoint end = page->cell(to)->mapToGlobal(page->cell(to)->rect().center());
         sendMouse(pressed, QEvent::MouseButtonPress, start);
         QTRY_VERIFY(page->draggedCopy());
+        const QPointer<LiftedTileWidget> copy = page->draggedCopy();
         sendMouse(pressed, QEvent::MouseMove, end);
         if (checkLifted) {
             QVERIFY(page->cell(from)->isLifted());
-            QCOMPARE(page->draggedCopy()->size(), page->cell(from)->size());
-            auto* effect =
-                qobject_cast<QGraphicsOpacityEffect*>(page->draggedCopy()->graphicsEffect());
+            // The card at the cell's size, held where it was taken.
+            QCOMPARE(copy->cardRect().size(), page->cell(from)->size());
+            const QPoint taken = start - page->cell(from)->mapToGlobal(QPoint(0, 0));
+            QCOMPARE(copy->mapToGlobal(copy->cardRect().topLeft()), end - taken);
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(copy->chart()->graphicsEffect());
             QVERIFY(effect);
             QCOMPARE(effect->opacity(), 0.85);
-            QVERIFY(!page->draggedCopy()->removeButton());
+            QVERIFY(!copy->chart()->removeButton());
+            QVERIFY(!copy->chart()->findChild<QWidget*>("dragHandle"));
+            // It rises to its full height, and its shadow shows below the card.
+            QTRY_VERIFY(!copy->isRaising());
+            QCOMPARE(copy->raiseLevel(), 1.0);
+            QImage drawn(copy->size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            copy->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QRect card = copy->cardRect();
+            QVERIFY(qAlpha(drawn.pixel(card.center().x(), card.bottom() + 6)) > 0);
+            QCOMPARE(qAlpha(drawn.pixel(card.center().x(), copy->height() - 1)), 0);
             const bool accepts = to != from && to < page->tiles().size();
             QCOMPARE(page->cell(to)->isHovered(), accepts);
             if (accepts)
@@ -123,6 +137,9 @@ class TestDashboardPage : public QObject {
         }
         sendMouse(pressed, QEvent::MouseButtonRelease, end);
         QVERIFY(!page->draggedCopy());
+        QVERIFY(copy && copy->isHidden());
+        // Released with its animation once the drop's events are done.
+        QTRY_VERIFY(!copy);
     }
 
 private slots:
@@ -236,6 +253,30 @@ private slots:
         QTest::qWait(DashboardPage::kLongPressMs);
         QVERIFY(!page->draggedCopy());
         QVERIFY(!page->cell(0)->isLifted());
+    }
+
+    void hidingTheWindowEndsADragWithoutADrop() {
+        DashboardPage* page = openPage(dashboard(3));
+        QWidget* pressed = page->cell(0)->chartView()->chart();
+        const QPoint target = page->cell(1)->mapToGlobal(page->cell(1)->rect().center());
+        sendMouse(pressed, QEvent::MouseButtonPress, pressed->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(page->draggedCopy());
+        sendMouse(pressed, QEvent::MouseMove, target);
+        QVERIFY(page->cell(1)->isHovered());
+        m_window->hide();
+        // Nothing is left lifted, nor fading, out of sight.
+        QVERIFY(!page->draggedCopy());
+        QVERIFY(!page->cell(0)->isLifted());
+        QVERIFY(!page->cell(1)->isHovered());
+        QCOMPARE(page->cell(1)->hoverLevel(), 0.0);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // The release that follows later drops nothing.
+        sendMouse(pressed, QEvent::MouseMove, target);
+        sendMouse(pressed, QEvent::MouseButtonRelease, target);
+        QCOMPARE(titles(*page), (QStringList{"Chart 1", "Chart 2", "Chart 3"}));
+        settle(100);
+        QVERIFY(service().requestsTo(kReorder).isEmpty());
     }
 
     void aTileWithoutIdIsSwappedButLeftOutOfTheOrder() {
@@ -399,6 +440,19 @@ private slots:
         if (!dir.isEmpty())
             m_window->grab().save(dir + QStringLiteral("/dashboard_four_tiles.png"));
         QCOMPARE(page->tiles().size(), 4);
+        if (dir.isEmpty())
+            return;
+        // Mid-drag: the first tile lifted and held partly over the fourth.
+        QWidget* pressed = page->cell(0)->chartView()->chart();
+        const QPoint start = pressed->mapToGlobal(pressed->rect().center());
+        const QPoint over =
+            page->cell(3)->mapToGlobal(page->cell(3)->rect().center()) + QPoint(-90, -50);
+        sendMouse(pressed, QEvent::MouseButtonPress, start);
+        QTRY_VERIFY(page->draggedCopy());
+        sendMouse(pressed, QEvent::MouseMove, over);
+        QTest::qWait(400);
+        m_window->grab().save(dir + QStringLiteral("/dashboard_drag.png"));
+        sendMouse(pressed, QEvent::MouseButtonRelease, start);
     }
 };
 

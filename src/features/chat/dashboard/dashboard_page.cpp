@@ -8,11 +8,11 @@
 #include "features/chat/charts/chart_widget.h"
 #include "features/chat/dashboard/dashboard_cell.h"
 #include "features/chat/dashboard/dashboard_icons.h"
+#include "features/chat/dashboard/lifted_tile_widget.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -285,7 +285,7 @@ void DashboardPage::rebuildCells() {
                 startDetached(removeTile(i), "dashboard removal");
             };
         }
-        auto* cell = new DashboardCell(i, tile, std::move(onRemove), m_grid);
+        auto* cell = new DashboardCell(i, tile, std::move(onRemove), m_cardShadows, m_grid);
         if (tile) {
             // The press may land on any part of the card.
             cell->installEventFilter(this);
@@ -309,7 +309,7 @@ void DashboardPage::layoutCells() {
     const int rows = kMaxTiles / kColumns;
     m_grid->setMinimumHeight(rows * height + (rows - 1) * kSpacing);
     if (m_dragCopy)
-        m_dragCopy->resize(width, height);
+        m_dragCopy->setCardSize(QSize(width, height));
 }
 
 bool DashboardPage::eventFilter(QObject* watched, QEvent* event) {
@@ -371,13 +371,7 @@ void DashboardPage::lift() {
     if (!m_pressed || m_busy)
         return;
     DashboardCell* cell = m_pressed;
-    auto* copy = new ChartWidget(cell->chartView()->tile(), {}, false, this);
-    copy->setObjectName(QStringLiteral("draggedTile"));
-    copy->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* opacity = new QGraphicsOpacityEffect(copy);
-    opacity->setOpacity(0.85);
-    copy->setGraphicsEffect(opacity);
-    copy->resize(cell->size());
+    auto* copy = new LiftedTileWidget(cell->chartView()->tile(), cell->size(), this);
     m_dragCopy = copy;
     cell->setLifted(true);
     dragTo(m_lastGlobal);
@@ -388,7 +382,7 @@ void DashboardPage::lift() {
 void DashboardPage::dragTo(QPointF globalPos) {
     if (!m_dragCopy)
         return;
-    m_dragCopy->move(mapFromGlobal(globalPos.toPoint()) - m_grabOffset);
+    m_dragCopy->moveCardTo(mapFromGlobal(globalPos.toPoint()) - m_grabOffset);
     DashboardCell* target = acceptingCellAt(globalPos);
     if (m_hovered && m_hovered != target)
         m_hovered->setHovered(false);
@@ -414,9 +408,17 @@ void DashboardPage::endDrag() {
     if (m_pressed)
         m_pressed->setLifted(false);
     m_pressed.clear();
-    if (m_dragCopy)
+    if (m_dragCopy) {
+        // Gone from sight at once (its raise stops with it); deleted once its events are done.
+        m_dragCopy->hide();
         m_dragCopy->deleteLater();
+    }
     m_dragCopy.clear();
+}
+
+void DashboardPage::hideEvent(QHideEvent* event) {
+    endDrag();
+    QWidget::hideEvent(event);
 }
 
 DashboardCell* DashboardPage::acceptingCellAt(QPointF globalPos) const {

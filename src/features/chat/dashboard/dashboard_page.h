@@ -1,8 +1,9 @@
 #pragma once
 
-#include "features/chat/charts/chart_widget.h"
+#include "components/box_shadow.h"
 #include "features/chat/charts/dashboard_chart_tile.h"
 #include "features/chat/dashboard/dashboard_order.h"
+#include "features/chat/dashboard/lifted_tile_widget.h"
 
 #include <QList>
 #include <QPoint>
@@ -53,11 +54,13 @@ public:
     QLabel* emptyLabel() const { return m_emptyLabel; }
     BusyLayerWidget* busyLayer() const { return m_busyLayer; }
     // The copy of a lifted tile that follows the pointer; nothing when no tile is lifted.
-    ChartWidget* draggedCopy() const { return m_dragCopy; }
+    LiftedTileWidget* draggedCopy() const { return m_dragCopy; }
     bool isSendingOrder() const { return m_orders.isSending(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A hidden window loses the pointer: a drag under way ends without a drop.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void redraw();
@@ -86,12 +89,13 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_grid;
     QList<DashboardCell*> m_cells;
+    BoxShadowPainter m_cardShadows; // shared by the cells, which all have one size
     BusyLayerWidget* m_busyLayer;
 
     QTimer* m_longPress;
     QPointer<DashboardCell> m_pressed;
     QPoint m_grabOffset; // where the tile was taken, in the cell's coordinates
     QPointF m_lastGlobal;
-    QPointer<ChartWidget> m_dragCopy;
+    QPointer<LiftedTileWidget> m_dragCopy;
     QPointer<DashboardCell> m_hovered;
 };
