@@ -11,12 +11,14 @@
 #include "features/chat/dashboard/lifted_tile_widget.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
+#include "theme/scroll_bar_style.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -118,6 +120,7 @@ DashboardPage::DashboardPage(AuthProvider& auth, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0));
     m_grid = new QWidget;
     m_grid->setAutoFillBackground(false);
     m_grid->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include "providers/chat_provider.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
+#include "theme/scroll_bar_style.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -121,17 +122,9 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
     m_list->setWidgetResizable(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { width: 6px; margin: 4px 7px 0 0; background: "
-                       "transparent; border: none; }"
-                       "QScrollBar::handle:vertical { background: rgba(%1, %2, %3, 60); "
-                       "border-radius: 3px; min-height: 24px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: "
-                       "0; } QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
-                       "background: none; }")
-            .arg(theme.colors.outlineVariant.red())
-            .arg(theme.colors.outlineVariant.green())
-            .arg(theme.colors.outlineVariant.blue()));
+        QStringLiteral(
+            "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+        thinScrollBarStyle());
     auto* content = new QWidget;
     m_items = new QVBoxLayout(content);
     m_items->setContentsMargins(12, 12, 12, 12);
