@@ -9,11 +9,14 @@
 #include "support/task_helpers.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -138,6 +141,34 @@ private slots:
         QVERIFY(box()->childAt(belowTheLines) == nullptr);
         QTest::mouseClick(box(), Qt::LeftButton, {}, belowTheLines);
         QVERIFY(box()->field()->hasFocus());
+    }
+
+    // The system's file dialog: the chosen file comes back, and a screen that goes away while
+    // the dialog is open ends the wait without a choice rather than leaving it hanging.
+    void theImageDialogAnswersOrEnds() {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("receipt.png"));
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(path));
+        auto screen = std::make_unique<QWidget>();
+        screen->show();
+        const auto openDialog = [&screen] {
+            for (QFileDialog* dialog : screen->findChildren<QFileDialog*>())
+                if (dialog->isVisible())
+                    return dialog;
+            return static_cast<QFileDialog*>(nullptr);
+        };
+
+        auto chosen = AskWembraAITab::chooseImageWithDialog(screen.get());
+        QTRY_VERIFY(openDialog());
+        openDialog()->selectFile(path);
+        static_cast<QDialog*>(openDialog())->accept(); // as the Open button does
+        QCOMPARE(awaitTask(std::move(chosen)), std::optional<QString>(path));
+
+        auto abandoned = AskWembraAITab::chooseImageWithDialog(screen.get());
+        QTRY_VERIFY(openDialog());
+        screen.reset();
+        QCOMPARE(awaitTask(std::move(abandoned)), std::nullopt);
     }
 
     void sendButtonAndEnterInEachState_data() {

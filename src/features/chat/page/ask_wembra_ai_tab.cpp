@@ -1,6 +1,7 @@
 #include "features/chat/page/ask_wembra_ai_tab.h"
 
 #include "components/custom_popup_dialog.h"
+#include "components/dialog_result.h"
 #include "core/task_utils.h"
 #include "features/chat/chat_message_view.h"
 #include "features/chat/page/streaming_bubble.h"
@@ -22,8 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-
-#include <qcorosignal.h>
 
 namespace {
 
@@ -337,17 +336,18 @@ void AskWembraAITab::startNewConversation() {
 }
 
 QCoro::Task<std::optional<QString>> AskWembraAITab::chooseImageWithDialog(QWidget* screen) {
-    // Not a nested event loop: the dialog opens and the task waits for its end.
     QPointer<QFileDialog> dialog = new QFileDialog(screen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(
         QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int result = co_await openAndWait(dialog);
+    if (!dialog)
         co_return std::nullopt;
-    co_return dialog->selectedFiles().constFirst();
+    const QStringList chosen = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || chosen.isEmpty())
+        co_return std::nullopt;
+    co_return chosen.constFirst();
 }
 
 bool AskWembraAITab::eventFilter(QObject* watched, QEvent* event) {
