@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 MarkdownView::MarkdownView(QWidget* parent, MarkdownStyle style)
@@ -17,11 +18,21 @@ MarkdownView::MarkdownView(QWidget* parent, MarkdownStyle style)
     setSizePolicy(policy);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The text grows downwards from the top left: when the view grows, only the new part and
+    // what the layout reports as changed are drawn again, not the whole (possibly long) text.
+    setAttribute(Qt::WA_StaticContents);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+            [this](const QRectF& changed) { update(changed.toAlignedRect()); });
 }
 
 void MarkdownView::setMarkdown(const QString& text) {
     m_document.setMarkdown(text);
     updateGeometry();
+}
+
+void MarkdownView::setBackground(const QColor& color) {
+    m_background = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
     update();
 }
 
@@ -32,27 +43,43 @@ void MarkdownView::layOut(int width) const {
 }
 
 int MarkdownView::heightForWidth(int width) const {
+    // A layout asks with the room it has, which a view of bounded width never gets; laying the
+    // text out at that width would lay it out a second time at its real one.
+    width = std::clamp(width, minimumWidth(), maximumWidth());
     layOut(width);
     return int(std::ceil(m_document.document()->size().height()));
 }
 
 QSize MarkdownView::sizeHint() const {
     QTextDocument* document = m_document.document();
-    const int w = width() > 0 ? width() : int(std::ceil(document->idealWidth()));
+    const int w = hasFixedWidth() ? minimumWidth()
+                  : width() > 0   ? width()
+                                  : int(std::ceil(document->idealWidth()));
     return {w, heightForWidth(w)};
 }
 
 QSize MarkdownView::minimumSizeHint() const {
-    return {0, 0}; // the height comes from heightForWidth
+    // A view of fixed width is as tall as its text; any other gets its height from
+    // heightForWidth.
+    return hasFixedWidth() ? sizeHint() : QSize(0, 0);
 }
 
-void MarkdownView::paintEvent(QPaintEvent*) {
+void MarkdownView::paintEvent(QPaintEvent* event) {
     layOut(width());
     QPainter painter(this);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, m_document.style().text);
-    context.clip = rect();
-    m_document.document()->documentLayout()->draw(&painter, context);
+    // Only the blocks in the exposed parts are drawn: a long answer in a scrolled list is mostly
+    // out of sight, and a scroll exposes a strip at each end.
+    for (const QRect& part : event->region()) {
+        painter.save();
+        painter.setClipRect(part);
+        if (m_background.isValid())
+            painter.fillRect(part, m_background);
+        context.clip = part;
+        m_document.document()->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
 }
 
 void MarkdownView::resizeEvent(QResizeEvent* event) {

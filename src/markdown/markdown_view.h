@@ -14,9 +14,14 @@ public:
 
     // Shows the text; a text that continues the one shown only rebuilds its open tail.
     void setMarkdown(const QString& text);
+    // Fills the view with the colour of what lies behind it, so that it can be drawn without
+    // drawing what lies behind it first.
+    void setBackground(const QColor& color);
     QTextDocument* document() { return m_document.document(); }
 
-    bool hasHeightForWidth() const override { return true; }
+    // A view of fixed width has one height, its size hint: the layouts above it need not ask
+    // each message for its height at every width they try.
+    bool hasHeightForWidth() const override { return !hasFixedWidth(); }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,8 +41,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool hasFixedWidth() const { return minimumWidth() == maximumWidth(); }
     void layOut(int width) const;
 
     mutable MarkdownDocument m_document;
+    QColor m_background;
     QString m_pressedAnchor;
 };

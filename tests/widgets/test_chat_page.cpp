@@ -6,6 +6,7 @@
 #include "features/chat/page/streaming_bubble.h"
 #include "features/chat/page/styled_text_input.h"
 #include "support/chat_fixture.h"
+#include "support/stale_pixels.h"
 #include "support/task_helpers.h"
 
 #include <QApplication>
@@ -313,6 +314,39 @@ private slots:
         QVERIFY(tab()->autoScroll());
         waitForIdle();
         QTRY_COMPARE(bar->value(), bar->maximum());
+    }
+
+    // The list draws only what changes (a scroll moves what is already drawn, a growing answer
+    // draws its new part): what the window holds must still match a fresh drawing.
+    void theListIsDrawnWholeWhileAnAnswerStreams() {
+        QList<QByteArray> pieces;
+        for (int i = 0; i < 30; ++i)
+            pieces.append(QStringLiteral("Line %1 of an answer that grows past the end of the "
+                                         "list.\n\n")
+                              .arg(i)
+                              .toUtf8());
+        // A table hides behind its marker while it arrives, so the bubble shrinks and grows.
+        pieces << "| Month | Sales |\n"
+               << "| --- | ---: |\n"
+               << "| Jan | 3 |\n"
+               << "| Feb | 5 |\n"
+               << "\nAfter the table."
+               << " The end.\n";
+        ChatScript script;
+        script.event(streamStart());
+        for (const QByteArray& piece : pieces)
+            script.event(delta(piece.constData()), 30);
+        m_f->chat.enqueue(script.event(done("a"), 30));
+        type(QStringLiteral("Draw"));
+        pressEnter();
+        QTRY_VERIFY(m_chat->isStreaming());
+        while (m_chat->isLoading()) {
+            QTest::qWait(23);
+            QCOMPARE(stalePixels(*m_page, *tab()->list()->viewport()), 0);
+        }
+        QTest::qWait(400); // the last scroll
+        QCOMPARE(stalePixels(*m_page, *tab()->list()->viewport()), 0);
+        QCOMPARE(m_chat->messages().size(), 2);
     }
 
     void imageButton_data() {

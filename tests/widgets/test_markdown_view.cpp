@@ -3,6 +3,7 @@
 #include "markdown/markdown_utils.h"
 #include "markdown/markdown_view.h"
 #include "markdown/math_renderer.h"
+#include "support/stale_pixels.h"
 
 #include <QApplication>
 #include <QTest>
@@ -269,12 +270,48 @@ private slots:
         QCOMPARE(streamed.document()->toHtml(), fresh.document()->toHtml());
     }
 
+    // The view draws only what changed (its layout's reports, the part it grew by): shown, it
+    // must still hold the same image as a fresh drawing after each kind of change.
+    void aShownViewDrawsEveryChange() {
+        QWidget window;
+        window.resize(450, 400);
+        auto* view = new MarkdownView(&window);
+        view->setBackground(QColor(0x1A, 0x1B, 0x1C));
+        const auto show = [view](const QString& text) {
+            view->setMarkdown(text);
+            view->resize(view->width(), view->heightForWidth(view->width()));
+        };
+        view->setGeometry(10, 10, 400, 10);
+        show(QStringLiteral("First paragraph of the answer.\n\nSecond, still"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(stalePixels(window, window), 0);
+        show(QStringLiteral("First paragraph of the answer.\n\nSecond, still arriving.\n\n"
+                            "- a list\n- that grows"));
+        QCOMPARE(stalePixels(window, window), 0);
+        show(QStringLiteral("Another answer altogether, **built** anew.")); // and shorter
+        QCOMPARE(stalePixels(window, window), 0);
+        view->resize(250, view->heightForWidth(250)); // laid out again at a new width
+        QCOMPARE(stalePixels(window, window), 0);
+    }
+
     void heightFollowsWidth() {
         MarkdownView view;
         view.setMarkdown(QString("A sentence that wraps when narrow. ").repeated(20));
         QVERIFY(view.hasHeightForWidth());
         QVERIFY(view.heightForWidth(200) > view.heightForWidth(700));
         QVERIFY(view.heightForWidth(700) > 0);
+
+        // A view of fixed width is only ever given that width: it has one height, its size
+        // hint, and asked for more room it answers for its own width and keeps the text laid
+        // out there.
+        view.setFixedWidth(300);
+        const int height = view.heightForWidth(300);
+        QVERIFY(!view.hasHeightForWidth());
+        QCOMPARE(view.sizeHint(), QSize(300, height));
+        QCOMPARE(view.minimumSizeHint(), view.sizeHint());
+        QCOMPARE(view.heightForWidth(900), height);
+        QCOMPARE(view.document()->textWidth(), 300.0);
     }
 };
 

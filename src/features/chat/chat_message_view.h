@@ -20,6 +20,8 @@ class ChatMessageView : public QWidget {
 
 public:
     static constexpr int kWidth = 740;
+    // The text's width inside the bubble's 16 px margins; fixed, so it is laid out only once.
+    static constexpr int kTextWidth = kWidth - 2 * 16;
 
     enum class FeedbackStatus { none, positive, negative };
 

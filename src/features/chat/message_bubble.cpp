@@ -3,10 +3,33 @@
 #include "theme/dark_theme.h"
 
 #include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace {
+constexpr qreal kRadius = 8;
+} // namespace
 
 MessageBubble::MessageBubble(bool bordered, QWidget* parent)
     : QWidget(parent)
-    , m_bordered(bordered) {}
+    , m_bordered(bordered) {
+    // A growing bubble (the answer streaming in) draws only its new part and its moved bottom
+    // edge; the rest stays as drawn.
+    setAttribute(Qt::WA_StaticContents);
+}
+
+void MessageBubble::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize old = event->oldSize();
+    if (old.width() != width()) {
+        update();
+    } else if (old.height() != height()) {
+        // The bottom edge: where it was (now inside the bubble) or where it now is.
+        const int edge = std::min(old.height(), height());
+        update(0, edge - int(kRadius) - 1, width(), int(kRadius) + 1);
+    }
+}
 
 void MessageBubble::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -17,5 +40,5 @@ void MessageBubble::paintEvent(QPaintEvent*) {
         p.setPen(QPen(colors.primary, 1));
     else
         p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
 }

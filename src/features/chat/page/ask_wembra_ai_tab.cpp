@@ -4,6 +4,7 @@
 #include "components/dialog_result.h"
 #include "core/task_utils.h"
 #include "features/chat/chat_message_view.h"
+#include "features/chat/page/message_list_layout.h"
 #include "features/chat/page/streaming_bubble.h"
 #include "features/chat/page/styled_text_input.h"
 #include "providers/chat_provider.h"
@@ -121,15 +122,29 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
     m_list->setWidgetResizable(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setStyleSheet(
-        QStringLiteral(
-            "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+        QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport { background: "
+                       "transparent; }") +
         thinScrollBarStyle());
     auto* content = new QWidget;
+    // Opaque (in the page's colour) and static, so that a scroll moves what is already drawn
+    // and a growing list draws only its new part.
+    QPalette contentPalette = content->palette();
+    contentPalette.setColor(QPalette::Window, theme.colors.inverseSurface);
+    content->setPalette(contentPalette);
+    content->setAutoFillBackground(true);
+    content->setAttribute(Qt::WA_StaticContents);
     m_items = new QVBoxLayout(content);
     m_items->setContentsMargins(12, 12, 12, 12);
     m_items->setSpacing(0);
     m_welcome = makeWelcome();
     m_items->addWidget(m_welcome, 1);
+    // The finished messages in a box of their own: the answer streaming in below changes the
+    // list's layout on every piece, and that layout then counts four items, not every message.
+    auto* messages = new QWidget;
+    messages->setAttribute(Qt::WA_StaticContents);
+    m_messageItems = new MessageListLayout(messages);
+    m_messageItems->setContentsMargins(0, 0, 0, 0);
+    m_items->addWidget(messages);
     m_streaming = new StreamingBubble;
     m_streaming->hide();
     m_items->addWidget(m_streaming, 0, Qt::AlignHCenter);
@@ -191,14 +206,13 @@ void AskWembraAITab::appendView(qsizetype index) {
     if (index < 0 || index >= m_chat.messages().size())
         return;
     auto* view = new ChatMessageView(m_chat.messages().at(index), m_auth);
-    // Views go before the streaming bubble, which stays the last item.
-    m_items->insertWidget(m_items->indexOf(m_streaming), view, 0, Qt::AlignHCenter);
+    m_messageItems->addWidget(view);
     m_views.append(view);
 }
 
 void AskWembraAITab::clearViews() {
     for (QWidget* view : std::as_const(m_views)) {
-        m_items->removeWidget(view);
+        m_messageItems->removeWidget(view);
         view->hide();
         view->deleteLater();
     }
@@ -241,10 +255,13 @@ void AskWembraAITab::updateStream() {
 }
 
 void AskWembraAITab::scrollToEnd() {
-    if (!m_autoScroll)
+    // One scroll per frame however often it is asked for (a streamed piece asks several times).
+    if (!m_autoScroll || m_scrollPending)
         return;
+    m_scrollPending = true;
     // Once the next frame is drawn, so the list's end includes what was just added.
     QTimer::singleShot(kFrameMs, this, [this] {
+        m_scrollPending = false;
         if (!m_autoScroll || !m_list->isVisible())
             return;
         QScrollBar* bar = m_list->verticalScrollBar();

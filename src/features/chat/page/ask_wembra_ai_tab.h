@@ -10,6 +10,7 @@
 
 class AuthProvider;
 class ChatProvider;
+class MessageListLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -65,10 +66,12 @@ private:
     ImageChooser m_chooseImage;
     bool m_autoScroll = true;
     bool m_streamUpdatePending = false;
+    bool m_scrollPending = false;
 
     QWidget* m_area;
     QScrollArea* m_list;
     QVBoxLayout* m_items;
+    MessageListLayout* m_messageItems;
     QWidget* m_welcome;
     QList<QWidget*> m_views;
     StreamingBubble* m_streaming;

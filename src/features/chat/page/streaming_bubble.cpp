@@ -4,11 +4,14 @@
 #include "features/chat/message_bubble.h"
 #include "features/chat/page/shimmer_label.h"
 #include "markdown/markdown_view.h"
+#include "theme/dark_theme.h"
 
 #include <QVBoxLayout>
 
 StreamingBubble::StreamingBubble(QWidget* parent)
     : QWidget(parent) {
+    // Grows with the answer: only its new part needs drawing.
+    setAttribute(Qt::WA_StaticContents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(6);
@@ -22,6 +25,8 @@ StreamingBubble::StreamingBubble(QWidget* parent)
     inside->setContentsMargins(16, 16, 16, 16);
     m_markdown = new MarkdownView(bubble);
     m_markdown->setLayoutDirection(Qt::LeftToRight);
+    m_markdown->setBackground(darkTheme().colors.surfaceDim);
+    m_markdown->setFixedWidth(ChatMessageView::kTextWidth);
     inside->addWidget(m_markdown);
     layout->addWidget(bubble, 0, Qt::AlignLeft);
 }

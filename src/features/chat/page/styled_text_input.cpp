@@ -17,10 +17,14 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace {
 
 // Room around the box for its shadows (15 moved, 25 of blur, 2 of spread).
 constexpr int kShadowRoom = 48;
+// Steps of the border's colour change each way.
+constexpr qreal kBreathSteps = 64;
 
 QColor mix(const QColor& from, const QColor& to, qreal t) {
     return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
@@ -89,8 +93,16 @@ StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
     m_breath->setDuration(6000);
     m_breath->setLoopCount(-1);
     connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_t = QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(value.toReal());
-        update();
+        // In steps too small to see: about 20 repaints a second rather than one every frame.
+        const qreal t =
+            std::round(QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(value.toReal()) *
+                       kBreathSteps) /
+            kBreathSteps;
+        if (t == m_t)
+            return;
+        m_t = t;
+        // Only the glow and the border change: the inside of the box and its controls stay.
+        update(QRegion(rect()) - boxRect().toAlignedRect().adjusted(2, 2, -2, -2));
     });
 
     auto* outer = new QVBoxLayout(this);
@@ -151,7 +163,7 @@ StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
     outer->addWidget(m_newConversation, 0, Qt::AlignRight);
 
     setFocusProxy(m_field);
-    setSendIcon(SendIcon::arrow);
+    showSendIcon(SendIcon::arrow);
     fitFieldHeight();
 }
 
@@ -165,6 +177,12 @@ void StyledTextInput::setText(const QString& text) {
 }
 
 void StyledTextInput::setSendIcon(SendIcon icon) {
+    // Asked on every change of the conversation, most often for the icon already shown.
+    if (icon != m_sendIcon)
+        showSendIcon(icon);
+}
+
+void StyledTextInput::showSendIcon(SendIcon icon) {
     m_sendIcon = icon;
     const Glyph glyph = icon == SendIcon::stop        ? Glyph::stop
                         : icon == SendIcon::hourglass ? Glyph::hourglass
@@ -194,7 +212,7 @@ void StyledTextInput::fitFieldHeight() {
     m_field->setFixedHeight(lines * lineHeight + 14);
 }
 
-void StyledTextInput::paintEvent(QPaintEvent*) {
+void StyledTextInput::paintEvent(QPaintEvent* event) {
     const ColorScheme& colors = darkTheme().colors;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -203,15 +221,18 @@ void StyledTextInput::paintEvent(QPaintEvent*) {
 
     QColor glow = mix(colors.primary, colors.inverseSurface, m_t);
     glow.setAlpha(140);
-    m_shadowPainter.paint(painter, box, radius, {glow, QPointF(0, -15), 25, 2});
-    m_shadowPainter.paint(painter, box, radius, {QColor(Qt::black), QPointF(0, 15), 15, 2});
-
     QLinearGradient border(box.topRight(), box.bottomLeft());
     border.setColorAt(0, mix(colors.primary, colors.inverseSurface, m_t));
     border.setColorAt(1, mix(colors.inverseSurface, colors.primary, m_t));
-    painter.setPen(QPen(QBrush(border), 1));
-    painter.setBrush(colors.secondary);
-    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    // Part by part: drawing through one clip of several parts takes the slow path.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        m_shadowPainter.paint(painter, box, radius, {glow, QPointF(0, -15), 25, 2});
+        m_shadowPainter.paint(painter, box, radius, {QColor(Qt::black), QPointF(0, 15), 15, 2});
+        painter.setPen(QPen(QBrush(border), 1));
+        painter.setBrush(colors.secondary);
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
 }
 
 bool StyledTextInput::eventFilter(QObject* watched, QEvent* event) {

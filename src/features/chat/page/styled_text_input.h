@@ -54,6 +54,7 @@ protected:
 
 private:
     QRectF boxRect() const;
+    void showSendIcon(SendIcon icon);
     void fitFieldHeight();
 
     Actions m_actions;
