@@ -11,6 +11,7 @@
 #include "components/round_button_widget.h"
 #include "components/side_titled_widget.h"
 #include "components/switch_button_widget.h"
+#include "components/text_label.h"
 #include "components/text_link_widget.h"
 #include "components/titled_widget.h"
 #include "core/task_utils.h"
@@ -38,16 +39,6 @@ constexpr int kLogoHeight = 114;
 constexpr int kCardWidth = 450;
 constexpr int kCardPadding = 30;
 constexpr int kFormGap = 15;
-
-QLabel* themedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 QLabel* wideLogo(QWidget* parent) {
     auto* logo = new QLabel(parent);
@@ -108,8 +99,7 @@ QWidget* LoginPage::buildCard() {
     form->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     form->setSpacing(kFormGap);
 
-    form->addWidget(
-        themedLabel(tr("Sign in"), theme.text.titleLarge, theme.colors.onSurface, card));
+    form->addWidget(textLabel(tr("Sign in"), theme.text.titleLarge, theme.colors.onSurface, card));
 
     m_username = new FormTextInputWidget(login_validators::username, card);
     form->addWidget(new TitledWidget(tr("Username"), m_username, card));
@@ -148,8 +138,8 @@ QWidget* LoginPage::buildCard() {
     verify->setSpacing(0);
     verify->addStretch(1);
     verify->addWidget(
-        themedLabel(tr("First time here? "), theme.text.bodyMedium, theme.colors.onSurface, card),
-        0, Qt::AlignVCenter);
+        textLabel(tr("First time here? "), theme.text.bodyMedium, theme.colors.onSurface, card), 0,
+        Qt::AlignVCenter);
     QFont linkFont = theme.text.bodyMedium;
     linkFont.setWeight(QFont::DemiBold);
     linkFont.setUnderline(true);

@@ -22,16 +22,6 @@ QToolButton* iconButton(const QIcon& icon, int size, const QString& tooltip, QWi
     return button;
 }
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 QVBoxLayout* titleColumn(const DashboardChartTile& tile, const QFont& titleFont, QWidget* parent) {
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/text_label.h"
 #include "features/chat/charts/dashboard_chart_tile.h"
 
 #include <QIcon>
@@ -17,7 +18,6 @@ namespace chart_card_parts {
 QToolButton* iconButton(const QIcon& icon, int size, const QString& tooltip, QWidget* parent);
 
 // A plain-text label in the given font and colour.
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent);
 
 // The title, under it (4 lower) the data source when the tile names one, in italic white at
 // 70 %.

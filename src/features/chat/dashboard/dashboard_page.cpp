@@ -2,6 +2,7 @@
 
 #include "components/busy_layer_widget.h"
 #include "components/custom_popup_dialog.h"
+#include "components/text_label.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/dashboard.h"
@@ -32,16 +33,6 @@ const QString kNotAuthenticated = QStringLiteral("You are not authenticated. Ple
 QColor withAlpha(QColor color, int alpha) {
     color.setAlpha(alpha);
     return color;
-}
-
-QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
-    return l;
 }
 
 // The tiles of a dashboard answer: every object of "graphs", in order, the first six kept.
@@ -83,15 +74,15 @@ DashboardPage::DashboardPage(AuthProvider& auth, QWidget* parent)
     header->setContentsMargins(0, 12, 0, 12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(label(tr("User Dashboard"), theme.text.titleLarge, ink, this));
-    titles->addWidget(label(tr("Visualise key metrics from your connected tools."),
-                            theme.text.bodyMedium, withAlpha(ink, 160), this));
+    titles->addWidget(textLabel(tr("User Dashboard"), theme.text.titleLarge, ink, this));
+    titles->addWidget(textLabel(tr("Visualise key metrics from your connected tools."),
+                                theme.text.bodyMedium, withAlpha(ink, 160), this));
     header->addLayout(titles);
     header->addStretch();
     QFont hintFont = theme.text.bodySmall;
     hintFont.setBold(true);
-    header->addWidget(label(tr("(HOLD on the tiles until they glow to reorder them)"), hintFont,
-                            withAlpha(ink, 100), this));
+    header->addWidget(textLabel(tr("(HOLD on the tiles until they glow to reorder them)"), hintFont,
+                                withAlpha(ink, 100), this));
     header->addStretch();
     m_refreshButton = new QToolButton(this);
     m_refreshButton->setIcon(dashboard_icons::refresh(24, ink));
@@ -105,13 +96,13 @@ DashboardPage::DashboardPage(AuthProvider& auth, QWidget* parent)
     header->addWidget(m_refreshButton);
     column->addLayout(header);
 
-    m_errorLabel = label({}, theme.text.bodyMedium, theme.colors.error, this);
+    m_errorLabel = textLabel({}, theme.text.bodyMedium, theme.colors.error, this);
     m_errorLabel->setWordWrap(true);
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
 
-    m_emptyLabel = label(tr("No graphs are configured for this dashboard yet."),
-                         theme.text.bodyMedium, ink, this);
+    m_emptyLabel = textLabel(tr("No graphs are configured for this dashboard yet."),
+                             theme.text.bodyMedium, ink, this);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(m_emptyLabel, 1);
 

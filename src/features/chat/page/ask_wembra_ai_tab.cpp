@@ -2,6 +2,7 @@
 
 #include "components/custom_popup_dialog.h"
 #include "components/dialog_result.h"
+#include "components/text_label.h"
 #include "core/task_utils.h"
 #include "features/chat/chat_message_view.h"
 #include "features/chat/page/message_list_layout.h"
@@ -31,13 +32,8 @@ namespace {
 constexpr int kFrameMs = 16;
 
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    QLabel* label = textLabel(text, font, color);
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 
