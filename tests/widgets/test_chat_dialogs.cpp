@@ -7,6 +7,7 @@
 #include "features/chat/chat_message_view.h"
 #include "features/chat/feedback_dialog.h"
 #include "support/fake_service.h"
+#include "support/screenshot.h"
 #include "support/signed_in_auth.h"
 #include "support/task_helpers.h"
 #include "theme/dark_theme.h"
@@ -57,12 +58,6 @@ ChatMessage answerWithCharts(const QStringList& titles, const QStringList& event
     if (!events.isEmpty())
         message.chartEvents = events;
     return message;
-}
-
-void screenshot(QWidget* window, const QString& name) {
-    const QString dir = qEnvironmentVariable("WEMBRA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace

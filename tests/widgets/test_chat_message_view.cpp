@@ -2,6 +2,7 @@
 #include "features/chat/message_bubble.h"
 #include "markdown/markdown_view.h"
 #include "support/fake_service.h"
+#include "support/screenshot.h"
 #include "support/signed_in_auth.h"
 #include "support/task_helpers.h"
 #include "theme/dark_theme.h"
@@ -52,13 +53,6 @@ bool drawnIn(QToolButton* button, const QColor& colour) {
         }
     }
     return false;
-}
-
-// Saves a picture of the widget on the window colour when WEMBRA_SCREENSHOT_DIR is set.
-void screenshot(QWidget* widget, const QString& name) {
-    const QString dir = qEnvironmentVariable("WEMBRA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace

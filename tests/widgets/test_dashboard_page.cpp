@@ -6,6 +6,7 @@
 #include "features/chat/dashboard/dashboard_cell.h"
 #include "features/chat/dashboard/dashboard_page.h"
 #include "features/chat/dashboard/lifted_tile_widget.h"
+#include "support/screenshot.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_auth.h"
 #include "support/task_helpers.h"
@@ -436,11 +437,9 @@ private slots:
     void screenshotOfFourTiles() {
         DashboardPage* page = openPage(dashboard(4));
         QTest::qWait(300);
-        const QString dir = qEnvironmentVariable("WEMBRA_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            m_window->grab().save(dir + QStringLiteral("/dashboard_four_tiles.png"));
+        screenshot(m_window.get(), QStringLiteral("dashboard_four_tiles"));
         QCOMPARE(page->tiles().size(), 4);
-        if (dir.isEmpty())
+        if (qEnvironmentVariableIsEmpty("WEMBRA_SCREENSHOT_DIR"))
             return;
         // Mid-drag: the first tile lifted and held partly over the fourth.
         QWidget* pressed = page->cell(0)->chartView()->chart();
@@ -451,7 +450,7 @@ private slots:
         QTRY_VERIFY(page->draggedCopy());
         sendMouse(pressed, QEvent::MouseMove, over);
         QTest::qWait(400);
-        m_window->grab().save(dir + QStringLiteral("/dashboard_drag.png"));
+        screenshot(m_window.get(), QStringLiteral("dashboard_drag"));
         sendMouse(pressed, QEvent::MouseButtonRelease, start);
     }
 };
