@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -249,11 +250,27 @@ int main(int argc, char** argv) {
     std::printf("%-36s %9.2f %10.2f %12.2f   (goal <= 2)\n", "ratio",
                 last.appendMs / tenth.appendMs, last.appendNetMs / tenth.appendNetMs,
                 last.followNetMs / tenth.followNetMs);
+    // The answers of the same kind (one in five) around the 10th and the last, their median.
+    const auto median = [&costs](int firstNumber) {
+        std::vector<double> values;
+        for (int k = 0; k < 5; ++k)
+            values.push_back(costs[firstNumber + 10 * k - 1].appendNetMs);
+        std::sort(values.begin(), values.end());
+        return values[2];
+    };
+    const double earlyMedian = median(10);
+    const double lateMedian = median(kMessages - 40);
+    std::printf("%-36s %9.2f   (%.2f vs %.2f)\n", "net, median of 5 such answers",
+                lateMedian / earlyMedian, lateMedian, earlyMedian);
     const int late = kMessages - 18;
     printRow("answers 10-28, mean", mean(10, 28));
     printRow("last ten answers, mean", mean(late, kMessages));
     printRow("questions 9-27, mean", mean(9, 27));
     printRow("last ten questions, mean", mean(late - 1, kMessages - 1));
+    std::printf("answers' append by hundreds of messages, mean ms:");
+    for (int from = 1; from + 99 <= kMessages; from += 100)
+        std::printf(" %.2f", mean(from + 1, from + 99).appendMs);
+    std::printf("\n");
     std::printf("memory at the end: VmRSS %.1f MB (goal < 250), peak VmHWM %.1f MB\n",
                 statusKb("VmRSS:") / 1024.0, statusKb("VmHWM:") / 1024.0);
     std::printf("(the fake chat service runs in this process too, with its %d ended sockets)\n",

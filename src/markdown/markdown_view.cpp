@@ -18,9 +18,8 @@ MarkdownView::MarkdownView(QWidget* parent, MarkdownStyle style)
     setSizePolicy(policy);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    // The text grows downwards from the top left: when the view grows, only the new part and
-    // what the layout reports as changed are drawn again, not the whole (possibly long) text.
-    setAttribute(Qt::WA_StaticContents);
+    // Only what the layout reports as changed is drawn again, not the whole (possibly long)
+    // text; a view that grows as the text arrives can also keep what is drawn (static contents).
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
             [this](const QRectF& changed) { update(changed.toAlignedRect()); });
 }

@@ -270,13 +270,15 @@ private slots:
         QCOMPARE(streamed.document()->toHtml(), fresh.document()->toHtml());
     }
 
-    // The view draws only what changed (its layout's reports, the part it grew by): shown, it
-    // must still hold the same image as a fresh drawing after each kind of change.
+    // The view draws only what changed (its layout's reports; kept as drawn when it grows, as a
+    // streaming answer's view is, the part it grew by): shown, it must still hold the same
+    // image as a fresh drawing after each kind of change.
     void aShownViewDrawsEveryChange() {
         QWidget window;
         window.resize(450, 400);
         auto* view = new MarkdownView(&window);
         view->setBackground(QColor(0x1A, 0x1B, 0x1C));
+        view->setAttribute(Qt::WA_StaticContents);
         const auto show = [view](const QString& text) {
             view->setMarkdown(text);
             view->resize(view->width(), view->heightForWidth(view->width()));

@@ -99,7 +99,6 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
     inside->setContentsMargins(16, 16, 16, 16);
     m_markdown = new MarkdownView(m_bubble);
     m_markdown->setLayoutDirection(Qt::LeftToRight);
-    m_markdown->setBackground(darkTheme().colors.surfaceDim);
     m_markdown->setFixedWidth(kTextWidth);
     m_markdown->setMarkdown(markdown_utils::normaliseMarkdown(m_message.text));
     inside->addWidget(m_markdown);

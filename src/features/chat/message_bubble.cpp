@@ -13,14 +13,14 @@ constexpr qreal kRadius = 8;
 
 MessageBubble::MessageBubble(bool bordered, QWidget* parent)
     : QWidget(parent)
-    , m_bordered(bordered) {
-    // A growing bubble (the answer streaming in) draws only its new part and its moved bottom
-    // edge; the rest stays as drawn.
-    setAttribute(Qt::WA_StaticContents);
-}
+    , m_bordered(bordered) {}
 
 void MessageBubble::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // A bubble that keeps what is drawn when it grows or shrinks (the answer streaming in) draws
+    // only its new part: its bottom edge must be drawn again too.
+    if (!testAttribute(Qt::WA_StaticContents))
+        return;
     const QSize old = event->oldSize();
     if (old.width() != width()) {
         update();

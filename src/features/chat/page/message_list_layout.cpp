@@ -8,6 +8,7 @@ MessageListLayout::~MessageListLayout() {
 
 void MessageListLayout::addItem(QLayoutItem* item) {
     m_items.append(item);
+    m_places.append(QRect());
     invalidate();
 }
 
@@ -15,6 +16,7 @@ QLayoutItem* MessageListLayout::takeAt(int index) {
     if (index < 0 || index >= m_items.size())
         return nullptr;
     QLayoutItem* item = m_items.takeAt(index);
+    m_places.removeAt(index);
     invalidate();
     return item;
 }
@@ -46,12 +48,15 @@ void MessageListLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect area = rect.marginsRemoved(contentsMargins());
     int y = area.top();
-    for (QLayoutItem* item : std::as_const(m_items)) {
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        QLayoutItem* item = m_items[i];
         if (item->isEmpty())
             continue;
         const QRect place(area.left(), y, area.width(), item->sizeHint().height());
-        if (item->geometry() != place)
+        if (m_places[i] != place) {
             item->setGeometry(place);
+            m_places[i] = place;
+        }
         y += place.height();
     }
 }

@@ -26,5 +26,6 @@ public:
 
 private:
     QList<QLayoutItem*> m_items;
+    QList<QRect> m_places;    // where each item was last put
     mutable QSize m_sizeHint; // invalid until worked out after a change
 };

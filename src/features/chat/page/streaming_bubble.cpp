@@ -10,7 +10,9 @@
 
 StreamingBubble::StreamingBubble(QWidget* parent)
     : QWidget(parent) {
-    // Grows with the answer: only its new part needs drawing.
+    // Grows with the answer: only its new part needs drawing, here and in the bubble and the
+    // text inside it. (Finished messages do without: Qt visits every widget that keeps its
+    // drawing on each resize and each frame, which a long conversation would make many.)
     setAttribute(Qt::WA_StaticContents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -20,6 +22,7 @@ StreamingBubble::StreamingBubble(QWidget* parent)
     layout->addWidget(m_status, 0, Qt::AlignLeft);
 
     auto* bubble = new MessageBubble(false);
+    bubble->setAttribute(Qt::WA_StaticContents);
     bubble->setFixedWidth(ChatMessageView::kWidth);
     auto* inside = new QVBoxLayout(bubble);
     inside->setContentsMargins(16, 16, 16, 16);
@@ -27,6 +30,7 @@ StreamingBubble::StreamingBubble(QWidget* parent)
     m_markdown->setLayoutDirection(Qt::LeftToRight);
     m_markdown->setBackground(darkTheme().colors.surfaceDim);
     m_markdown->setFixedWidth(ChatMessageView::kTextWidth);
+    m_markdown->setAttribute(Qt::WA_StaticContents);
     inside->addWidget(m_markdown);
     layout->addWidget(bubble, 0, Qt::AlignLeft);
 }
