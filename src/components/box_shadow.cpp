@@ -1,8 +1,11 @@
 #include "components/box_shadow.h"
 
+#include "components/pixel_math.h"
+
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -122,15 +125,29 @@ const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
         }
     }
     const QImage& mask = maskFor(key);
-    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(color);
-    {
-        QPainter p(&tinted);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, mask);
-    }
+    // The mask's alpha picks one of 256 tints: one table look-up per pixel, where filling and
+    // masking with the painter took two passes over the image.
+    const QRgb premultiplied = qPremultiply(rgba);
+    std::array<QRgb, 256> tints;
+    for (int a = 0; a < 256; ++a)
+        tints[size_t(a)] =
+            qRgba(byteMul(qRed(premultiplied), a), byteMul(qGreen(premultiplied), a),
+                  byteMul(qBlue(premultiplied), a), byteMul(qAlpha(premultiplied), a));
+    // The oldest tint's pixels are reused: a fresh image of this size costs more in the
+    // system's page faults than the tinting itself.
+    QImage tinted;
     if (m_tinted.size() >= 4)
-        m_tinted.removeFirst();
+        tinted = m_tinted.takeFirst().image;
+    if (tinted.size() != mask.size())
+        tinted = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = mask.width();
+    const int height = mask.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            to[x] = tints[size_t(qAlpha(from[x]))];
+    }
     m_tinted.append({key, rgba, std::move(tinted)});
     return m_tinted.last().image;
 }

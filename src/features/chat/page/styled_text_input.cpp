@@ -23,6 +23,8 @@ namespace {
 
 // Room around the box for its shadows (15 moved, 25 of blur, 2 of spread).
 constexpr int kShadowRoom = 48;
+// The box's corner radius.
+constexpr qreal kRadius = 15;
 // Steps of the border's colour change each way.
 constexpr qreal kBreathSteps = 64;
 
@@ -212,26 +214,43 @@ void StyledTextInput::fitFieldHeight() {
     m_field->setFixedHeight(lines * lineHeight + 14);
 }
 
+const QImage& StyledTextInput::stillLayer() {
+    // Drawing over is associative: the black shadow and the box's fill, which never change, can
+    // be put together once and laid over the glow, whose colour changes, in one copy.
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * ratio).toSize();
+    if (m_still.size() != size || !qFuzzyCompare(m_still.devicePixelRatio(), ratio)) {
+        m_still = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_still.setDevicePixelRatio(ratio);
+        m_still.fill(Qt::transparent);
+        QPainter painter(&m_still);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_shadowPainter.paint(painter, boxRect(), kRadius,
+                              {QColor(Qt::black), QPointF(0, 15), 15, 2});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(darkTheme().colors.secondary);
+        painter.drawRoundedRect(boxRect().adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    }
+    return m_still;
+}
+
 void StyledTextInput::paintEvent(QPaintEvent* event) {
     const ColorScheme& colors = darkTheme().colors;
+    const QImage& still = stillLayer();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
-    constexpr qreal radius = 15;
 
     QColor glow = mix(colors.primary, colors.inverseSurface, m_t);
     glow.setAlpha(140);
-    QLinearGradient border(box.topRight(), box.bottomLeft());
-    border.setColorAt(0, mix(colors.primary, colors.inverseSurface, m_t));
-    border.setColorAt(1, mix(colors.inverseSurface, colors.primary, m_t));
     // Part by part: drawing through one clip of several parts takes the slow path.
     for (const QRect& part : event->region()) {
         painter.setClipRect(part);
-        m_shadowPainter.paint(painter, box, radius, {glow, QPointF(0, -15), 25, 2});
-        m_shadowPainter.paint(painter, box, radius, {QColor(Qt::black), QPointF(0, 15), 15, 2});
-        painter.setPen(QPen(QBrush(border), 1));
-        painter.setBrush(colors.secondary);
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        m_shadowPainter.paint(painter, box, kRadius, {glow, QPointF(0, -15), 25, 2});
+        painter.drawImage(QPointF(0, 0), still);
+        m_border.paint(painter, box, kRadius, box.topRight(),
+                       mix(colors.primary, colors.inverseSurface, m_t), box.bottomLeft(),
+                       mix(colors.inverseSurface, colors.primary, m_t));
     }
 }
 

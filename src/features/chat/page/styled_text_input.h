@@ -1,7 +1,9 @@
 #pragma once
 
 #include "components/box_shadow.h"
+#include "components/gradient_outline.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +56,7 @@ protected:
 
 private:
     QRectF boxRect() const;
+    const QImage& stillLayer();
     void showSendIcon(SendIcon icon);
     void fitFieldHeight();
 
@@ -66,4 +69,6 @@ private:
     QToolButton* m_sendButton;
     MiniButtonWidget* m_newConversation;
     BoxShadowPainter m_shadowPainter;
+    QImage m_still; // the black shadow and the box's fill
+    GradientOutline m_border;
 };
