@@ -245,12 +245,13 @@ int MarkdownDocumentBuilder::enterBlock(int type, void* detail) {
             m_cursor.insertBlock(anchor, body);
         else
             m_cursor.setBlockFormat(anchor);
+        // The grid is the table's own colour showing through one pixel between the cells,
+        // which carry the bubble's colour: it looks like collapsed borders and draws several
+        // times faster.
         QTextTableFormat format;
-        format.setBorder(1);
-        format.setBorderBrush(m_style.tableBorder);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setCellSpacing(0);
+        format.setBorder(0);
+        format.setCellSpacing(1);
+        format.setBackground(m_style.tableBorder);
         format.setCellPadding(m_style.tableCellPadding);
         format.setBottomMargin(m_style.paragraphSpacing);
         format.setLeftMargin(m_style.listIndent * (qreal(m_lists.size()) + m_quoteDepth));
@@ -282,11 +283,10 @@ int MarkdownDocumentBuilder::enterBlock(int type, void* detail) {
                             : align == MD_ALIGN_RIGHT ? Qt::AlignRight
                                                       : Qt::AlignLeft);
         startBlock(format, cellText);
-        if (type == MD_BLOCK_TH) {
-            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            cellFormat.setBackground(m_style.tableHeaderBackground);
-            cell.setFormat(cellFormat);
-        }
+        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+        cellFormat.setBackground(type == MD_BLOCK_TH ? m_style.tableHeaderBackground
+                                                     : m_style.tableCellBackground);
+        cell.setFormat(cellFormat);
         break;
     }
     default:

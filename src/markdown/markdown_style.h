@@ -30,6 +30,8 @@ struct MarkdownStyle {
     QColor headingText{0xFA, 0xFA, 0xFA};
     QColor tableBorder{0x6A, 0x00, 0xFF}; // primary
     QColor tableHeaderBackground{0x6A, 0x00, 0xFF};
+    // The bubble's own colour (surface dim), so that body cells look unfilled.
+    QColor tableCellBackground{0x1A, 0x1B, 0x1C};
     QColor tableText{0xFA, 0xFA, 0xFA}; // on primary
     qreal tableCellPadding = 8;
     QColor link{0x21, 0x96, 0xF3};

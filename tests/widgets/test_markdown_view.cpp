@@ -5,6 +5,7 @@
 #include "markdown/math_renderer.h"
 #include "support/stale_pixels.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>
@@ -87,14 +88,10 @@ private slots:
         QCOMPARE(table->rows(), 3);
         QCOMPARE(table->columns(), 2);
         const QTextTableFormat format = table->format();
-        QCOMPARE(format.border(), 1.0);
-        QCOMPARE(format.borderBrush().color(), QColor("#6A00FF"));
-        QCOMPARE(format.borderStyle(), QTextFrameFormat::BorderStyle_Solid);
-        QVERIFY(format.borderCollapse());
         QCOMPARE(format.cellPadding(), 8.0);
-
         QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor("#6A00FF"));
-        QCOMPARE(table->cellAt(1, 0).format().background().style(), Qt::NoBrush);
+        // Body cells in the bubble's colour: they look unfilled.
+        QCOMPARE(table->cellAt(1, 0).format().background().color(), QColor("#1A1B1C"));
         const QTextCharFormat header = cellTextFormat(table, 0, 1);
         QCOMPARE(header.fontWeight(), int(QFont::Bold));
         QCOMPARE(header.font().pixelSize(), 12);
@@ -107,6 +104,44 @@ private slots:
                      Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
         QVERIFY(doc.document()->toPlainText().endsWith(QStringLiteral("After")));
+    }
+
+    void tableGridLinesAreOnePixelWide() {
+        // One line around and between all cells, never two side by side.
+        MarkdownView view;
+        view.setBackground(QColor("#1A1B1C"));
+        view.setFixedWidth(400);
+        view.setMarkdown("| Name | Total | Note |\n| --- | ---: | --- |\n| Cash | 12 | a |\n"
+                         "| Debt | 3 | b |");
+        view.resize(400, view.sizeHint().height());
+        const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb border = QColor("#6A00FF").rgb();
+        const auto runs = [&](QPoint from, QPoint step, int count) {
+            QList<int> widths;
+            int run = 0;
+            for (QPoint p = from; count-- > 0; p += step) {
+                if (image.pixel(p) == border) {
+                    ++run;
+                } else if (run > 0) {
+                    widths.append(run);
+                    run = 0;
+                }
+            }
+            if (run > 0)
+                widths.append(run);
+            return widths;
+        };
+        QTextTable* table = firstTable(view.document());
+        QVERIFY(table);
+        const QRectF cash = view.document()->documentLayout()->blockBoundingRect(
+            table->cellAt(1, 0).firstCursorPosition().block());
+        // Across the first body row: the left edge, two inner lines, the right edge.
+        QCOMPARE(runs(QPoint(0, int(cash.center().y())), QPoint(1, 0), image.width()),
+                 QList<int>({1, 1, 1, 1}));
+        // Down the first column, below the header (whose fill is the border's colour).
+        const int below = int(cash.top()) - 4;
+        QCOMPARE(runs(QPoint(int(cash.center().x()), below), QPoint(0, 1), image.height() - below),
+                 QList<int>({1, 1}));
     }
 
     void rawHtmlIsShownAsText_data() {
