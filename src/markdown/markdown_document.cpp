@@ -5,6 +5,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -110,6 +111,7 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     }
     m_text = text;
 
+    const int firstNew = m_document.characterCount() - 1; // where the new blocks begin
     // Newly completed blocks are built one by one, exactly as a fresh build cuts them.
     const qsizetype kept = m_completeStarts.size();
     qsizetype from = kept > 0 ? starts[kept - 1] : 0;
@@ -127,5 +129,11 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     m_completeEnd = end.position();
 
     appendBlocks(text, from, text.size());
+    if (m_keepShapedText) {
+        // Before the edit ends: the layout runs then.
+        for (QTextBlock block = m_document.findBlock(firstNew); block.isValid();
+             block = block.next())
+            block.layout()->setCacheEnabled(true);
+    }
     edit.endEditBlock();
 }

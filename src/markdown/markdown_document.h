@@ -21,6 +21,10 @@ public:
     const QString& markdown() const { return m_text; }
 
     void setMarkdown(const QString& text);
+    // Keeps each block's shaped text after layout (Qt drops it and shapes the text again for
+    // every paint): for a text that is drawn again and again while it grows, at the cost of the
+    // memory the shaped text takes.
+    void setKeepsShapedText(bool keep) { m_keepShapedText = keep; }
     // Builds the whole text again, keeping nothing.
     void rebuild(const QString& text);
 
@@ -40,4 +44,5 @@ private:
     QList<qsizetype> m_completeStarts; // block starts of the kept part
     qsizetype m_completeLength = 0;    // characters of m_text in kept blocks
     int m_completeEnd = 0;             // document position where the kept blocks end
+    bool m_keepShapedText = false;
 };

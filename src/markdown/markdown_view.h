@@ -17,6 +17,8 @@ public:
     // Fills the view with the colour of what lies behind it, so that it can be drawn without
     // drawing what lies behind it first.
     void setBackground(const QColor& color);
+    // See MarkdownDocument::setKeepsShapedText.
+    void setKeepsShapedText(bool keep) { m_document.setKeepsShapedText(keep); }
     QTextDocument* document() { return m_document.document(); }
 
     // A view of fixed width has one height, its size hint: the layouts above it need not ask

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 namespace {
@@ -277,8 +278,19 @@ private slots:
             "# Report\n\nIntro with $x^2$ and _stress_.\n\n| a | b |\n| - | - |\n| 1 | 2 |\n\n"
             "- item one\n- item two\n\n```\ncode\n\nmore code\n```\n\nClosing $$y$$ words.\n");
         MarkdownDocument streamed({}, &m_math);
-        for (qsizetype n = 1; n <= answer.size(); n += 7)
+        // The streaming bubble keeps shaped text, so every block, kept or rebuilt, must say so.
+        streamed.setKeepsShapedText(true);
+        const auto everyBlockKeepsItsShapes = [&streamed] {
+            for (QTextBlock b = streamed.document()->begin(); b.isValid(); b = b.next()) {
+                if (!b.layout()->cacheEnabled())
+                    return false;
+            }
+            return true;
+        };
+        for (qsizetype n = 1; n <= answer.size(); n += 7) {
             streamed.setMarkdown(answer.left(n));
+            QVERIFY2(everyBlockKeepsItsShapes(), qPrintable(QString::number(n)));
+        }
         streamed.setMarkdown(answer);
         MarkdownDocument fresh({}, &m_math);
         fresh.setMarkdown(answer);
@@ -286,6 +298,8 @@ private slots:
         // A text that does not continue the shown one replaces it.
         streamed.setMarkdown("Other");
         QCOMPARE(streamed.document()->toPlainText(), QStringLiteral("Other"));
+        QVERIFY(everyBlockKeepsItsShapes());
+        QVERIFY(!fresh.document()->begin().layout()->cacheEnabled());
     }
 
     void completeBlocksAreKeptWhileStreaming() {

@@ -31,6 +31,8 @@ StreamingBubble::StreamingBubble(QWidget* parent)
     m_markdown->setBackground(darkTheme().colors.surfaceDim);
     m_markdown->setFixedWidth(ChatMessageView::kTextWidth);
     m_markdown->setAttribute(Qt::WA_StaticContents);
+    // Drawn again on every piece and every step of the scroll that follows it.
+    m_markdown->setKeepsShapedText(true);
     inside->addWidget(m_markdown);
     layout->addWidget(bubble, 0, Qt::AlignLeft);
 }
