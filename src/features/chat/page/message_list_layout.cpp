@@ -28,12 +28,18 @@ void MessageListLayout::invalidate() {
 
 QSize MessageListLayout::sizeHint() const {
     if (!m_sizeHint.isValid()) {
+        // One pass over the views per change; laying out then reads the heights from here.
+        m_heights.resize(m_items.size());
         int width = 0;
         int height = 0;
-        for (const QLayoutItem* item : m_items) {
-            if (item->isEmpty())
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const QLayoutItem* item = m_items[i];
+            if (item->isEmpty()) {
+                m_heights[i] = -1;
                 continue;
+            }
             const QSize hint = item->sizeHint();
+            m_heights[i] = hint.height();
             width = std::max(width, hint.width());
             height += hint.height();
         }
@@ -46,15 +52,15 @@ QSize MessageListLayout::sizeHint() const {
 
 void MessageListLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
+    sizeHint();
     const QRect area = rect.marginsRemoved(contentsMargins());
     int y = area.top();
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        QLayoutItem* item = m_items[i];
-        if (item->isEmpty())
+        if (m_heights[i] < 0)
             continue;
-        const QRect place(area.left(), y, area.width(), item->sizeHint().height());
+        const QRect place(area.left(), y, area.width(), m_heights[i]);
         if (m_places[i] != place) {
-            item->setGeometry(place);
+            m_items[i]->setGeometry(place);
             m_places[i] = place;
         }
         y += place.height();

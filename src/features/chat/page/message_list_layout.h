@@ -4,9 +4,9 @@
 #include <QList>
 
 // Stacks the message views top to bottom, each as wide as the list and as tall as its size
-// hint. Laying out moves only the views whose place changed, and the heights are summed once
-// per change, so adding a message to a long conversation costs what it costs in a short one
-// (a box layout works through every view several times per message).
+// hint. The views are asked for their heights once per change and laying out moves only the
+// views whose place changed, so adding a message to a long conversation costs close to what it
+// costs in a short one (a box layout works through every view several times per message).
 class MessageListLayout : public QLayout {
 public:
     using QLayout::QLayout;
@@ -26,6 +26,7 @@ public:
 
 private:
     QList<QLayoutItem*> m_items;
-    QList<QRect> m_places;    // where each item was last put
-    mutable QSize m_sizeHint; // invalid until worked out after a change
+    QList<QRect> m_places;        // where each item was last put
+    mutable QList<int> m_heights; // each item's height (-1: hidden), with m_sizeHint
+    mutable QSize m_sizeHint;     // invalid until worked out after a change
 };
