@@ -17,8 +17,6 @@ namespace chart_card_parts {
 // A borderless icon button with a hand cursor, a tooltip and the same accessible name.
 QToolButton* iconButton(const QIcon& icon, int size, const QString& tooltip, QWidget* parent);
 
-// A plain-text label in the given font and colour.
-
 // The title, under it (4 lower) the data source when the tile names one, in italic white at
 // 70 %.
 QVBoxLayout* titleColumn(const DashboardChartTile& tile, const QFont& titleFont, QWidget* parent);

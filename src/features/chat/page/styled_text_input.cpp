@@ -243,14 +243,15 @@ void StyledTextInput::paintEvent(QPaintEvent* event) {
 
     QColor glow = mix(colors.primary, colors.inverseSurface, m_t);
     glow.setAlpha(140);
+    const QColor borderStart = mix(colors.primary, colors.inverseSurface, m_t);
+    const QColor borderEnd = mix(colors.inverseSurface, colors.primary, m_t);
     // Part by part: drawing through one clip of several parts takes the slow path.
     for (const QRect& part : event->region()) {
         painter.setClipRect(part);
         m_shadowPainter.paint(painter, box, kRadius, {glow, QPointF(0, -15), 25, 2});
         painter.drawImage(QPointF(0, 0), still);
-        m_border.paint(painter, box, kRadius, box.topRight(),
-                       mix(colors.primary, colors.inverseSurface, m_t), box.bottomLeft(),
-                       mix(colors.inverseSurface, colors.primary, m_t));
+        m_border.paint(painter, box, kRadius, box.topRight(), borderStart, box.bottomLeft(),
+                       borderEnd);
     }
 }
 
