@@ -1,9 +1,10 @@
-# The Qt, QCoro and JSON headers nearly every file includes, compiled once per target instead of
-# once per file (most of a cold build's time was spent parsing them).
+# The Qt, QCoro and JSON headers most files include, compiled once per target instead of once
+# per file. Kept to what is widely used: Qt's module-wide headers made a precompiled header of
+# 400 MB whose loading cost more than the parsing it saved.
 set(WEMBRA_PCH_HEADERS
-    <QtCore> <QtGui> <QtWidgets> <QtNetwork>
+    <QString> <QList> <QObject> <QPointer> <QWidget> <QPainter>
     <qcorotask.h> <nlohmann/json.hpp>
-    <algorithm> <functional> <memory> <optional> <vector>)
+    <functional> <memory> <optional>)
 
 if(NOT DEFINED WEMBRA_PCH)
     option(WEMBRA_PCH "Precompile the common headers" ON)

@@ -6,6 +6,7 @@
 #include "local_service/demo_datasources.h"
 #include "support/fake_chat_socket.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QUrl>
 
@@ -14,10 +15,27 @@
 // A stand-in for the service on loopback, for trying every screen without the real one.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QUrl base(ApiSettings::fromBuild().baseUrl);
-    FakeService service(quint16(base.port(80)));
+    QCommandLineParser options;
+    options.setApplicationDescription("A stand-in for the service on loopback.");
+    options.addHelpOption();
+    const QCommandLineOption portOption(
+        "port", "The port to listen on (default: the port of the build's service address).", "N");
+    options.addOption(portOption);
+    options.process(app);
+
+    int port = QUrl(ApiSettings::fromBuild().baseUrl).port(80);
+    if (options.isSet(portOption)) {
+        bool ok = false;
+        port = options.value(portOption).toInt(&ok);
+        if (!ok || port < 1 || port > 65535) {
+            std::fprintf(stderr, "local service: \"%s\" is not a port number\n",
+                         qPrintable(options.value(portOption)));
+            return 2;
+        }
+    }
+    FakeService service{quint16(port)};
     if (!service.isListening()) {
-        std::fprintf(stderr, "local service: port %d is not free\n", base.port(80));
+        std::fprintf(stderr, "local service: port %d is not free\n", port);
         return 1;
     }
     addDemoAccountRoutes(service, Clock::system());
