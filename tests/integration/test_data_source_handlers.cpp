@@ -4,6 +4,7 @@
 #include "datasources/tenant_list_item.h"
 #include "support/source_handler_fixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -37,6 +38,11 @@ class TestDataSourceHandlers : public QObject {
     int profileLoads() const {
         return int(m_f->service.requestsTo(SourceHandlerFixture::kProfilePath).size());
     }
+
+    // The announcements a status check makes: its reload ends with one; a connected source adds
+    // the one of markDataSourcesConnected and the one ending the reload that it starts. A test
+    // waits for them all, so that no load outlives its fixture.
+    static int announcementsOfChecks(int checks, int connected) { return checks + 2 * connected; }
 
 private slots:
     void init() { m_f = std::make_unique<SourceHandlerFixture>(); }
@@ -152,12 +158,14 @@ private slots:
                                                 {"auth_expiry", m_f->isoIn(offset)}});
         const auto handler = make("jira");
         handler->setStatus(SourceStatus::authInProgress);
+        QSignalSpy announced(m_f->provider.get(), &AuthProvider::changed);
         awaitTask(handler->checkStatus());
         QCOMPARE(handler->status(), expected);
         QCOMPARE(m_f->loading, (QList<bool>{true, false}));
-        settle();
+        const bool connected = expected == SourceStatus::connected;
+        QTRY_COMPARE(announced.size(), announcementsOfChecks(1, connected ? 1 : 0));
         // Connected: the check's own reload, then the one markDataSourcesConnected starts.
-        QCOMPARE(profileLoads(), expected == SourceStatus::connected ? 2 : 1);
+        QCOMPARE(profileLoads(), connected ? 2 : 1);
     }
 
     void statusCheckWaitsTwoThenOneSecondAroundTheReload() {
@@ -210,6 +218,7 @@ private slots:
         m_f->setAuthorisation("xero", Json{{"auth_expiry", m_f->isoIn(600)}});
         const auto xero = make("xero");
         const auto jira = make("jira");
+        QSignalSpy announced(m_f->provider.get(), &AuthProvider::changed);
         bool done1 = false, done2 = false;
         startDetached(
             [](DataSourceHandler* h, bool& d) -> QCoro::Task<> {
@@ -226,6 +235,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return done1 && done2; }, 5000));
         QCOMPARE(xero->status(), SourceStatus::connected);
         QCOMPARE(jira->status(), SourceStatus::notConnected);
+        // The reload that the connected source started ends before the fixture goes.
+        QTRY_COMPARE(announced.size(), announcementsOfChecks(2, 1));
+        QCOMPARE(profileLoads(), 3);
     }
 
     void checkOutlivedByItsConnectorEndsQuietly() {
