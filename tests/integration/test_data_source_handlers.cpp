@@ -240,18 +240,36 @@ private slots:
         QCOMPARE(profileLoads(), 3);
     }
 
-    void checkOutlivedByItsConnectorEndsQuietly() {
-        HandlerServices services = m_f->services();
-        services.delay = [](std::chrono::milliseconds) {
-            return ::delay(std::chrono::milliseconds(5));
-        };
-        auto handler = DataSourceRegistry::create("xero", *m_f->provider, services);
-        bool called = false;
-        handler->setOnLoading([&called](bool on) { called = !on; });
-        startDetached(handler->checkStatus(), "check");
+    // The page (and with it the connector) goes while the check waits for the reload: the
+    // check still reloads and marks the source connected, but leaves the gone page alone.
+    void aCheckWhosePageWentStillReloadsAndMarksConnected() {
+        m_f->setAuthorisation("xero", Json{{"auth_expiry", m_f->isoIn(600)}});
+        QList<std::optional<bool>> connectedFlags;
+        QObject listening; // ends the connection below before the list goes
+        connect(m_f->provider.get(), &AuthProvider::changed, &listening,
+                [&] { connectedFlags.append(m_f->provider->dataSourcesConnected()); });
+        auto handler = make("xero");
+        auto check = handler->checkStatus();
         handler.reset();
-        settle(100);
-        QVERIFY(!called);
+        awaitTask(std::move(check));
+        // The reload's end, the mark, then the end of the reload that the mark started (which
+        // takes the service's value again).
+        QTRY_COMPARE(connectedFlags.size(), announcementsOfChecks(1, 1));
+        QCOMPARE(connectedFlags, (QList<std::optional<bool>>{false, true, false}));
+        QCOMPARE(profileLoads(), 2);
+        QCOMPARE(m_f->loading, QList<bool>{true});
+    }
+
+    // The provider going (the program ends) while a check reloads: the check ends without
+    // touching it.
+    void aCheckOutlivedByTheProviderEndsSafely() {
+        m_f->setAuthorisation("xero", Json{{"auth_expiry", m_f->isoIn(600)}});
+        const auto handler = make("xero");
+        auto check = handler->checkStatus();
+        m_f->provider.reset();
+        awaitTask(std::move(check));
+        QCOMPARE(handler->status(), SourceStatus::notConnected);
+        QCOMPARE(m_f->loading, (QList<bool>{true, false}));
     }
 
     void disconnectSendsTheAuthorizationKey() {
@@ -266,13 +284,22 @@ private slots:
         QCOMPARE(m_f->loading, QList<bool>{false});
     }
 
+    void disconnectFailureIsOnlyWritten_data() {
+        QTest::addColumn<bool>("pageGoes"); // the page and its connector go while it waits
+        QTest::newRow("page stays") << false;
+        QTest::newRow("page goes") << true;
+    }
     void disconnectFailureIsOnlyWritten() {
+        QFETCH(bool, pageGoes);
         m_f->service.on("DELETE", kDisconnect, ScriptedResponse::json(503, "{}"));
-        const auto handler = make("dropbox");
-        awaitTask(handler->disconnect());
+        auto handler = make("dropbox");
+        auto disconnecting = handler->disconnect();
+        if (pageGoes)
+            handler.reset();
+        awaitTask(std::move(disconnecting));
         QCOMPARE(m_f->events, QStringList{"line Disconnecting Dropbox failed: Exception: "
                                           "Internal server error"});
-        QCOMPARE(m_f->loading, QList<bool>{false});
+        QCOMPARE(m_f->loading, pageGoes ? QList<bool>{} : QList<bool>{false});
     }
 
     void disconnectWithoutTokenFails() {
