@@ -1,6 +1,6 @@
 #include "core/keychain_secure_store.h"
 
-#include "core/app_error.h"
+#include "core/fallback_secure_store.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -9,15 +9,14 @@
 #include <qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
-#include <cstdio>
-
 KeychainSecureStore::KeychainSecureStore(QString service)
     : m_service(std::move(service)) {}
 
 KeychainSecureStore::~KeychainSecureStore() = default;
 
-KeychainSecureStore& KeychainSecureStore::instance() {
-    static KeychainSecureStore store;
+SecureStore& KeychainSecureStore::instance() {
+    static KeychainSecureStore keychain;
+    static FallbackSecureStore store(keychain);
     return store;
 }
 
@@ -37,17 +36,11 @@ bool KeychainSecureStore::backendReachable() {
     return false;
 }
 
-MemorySecureStore* KeychainSecureStore::fallback() {
-    if (!m_checked) {
-        m_checked = true;
-        if (!backendReachable()) {
-            std::fputs("warning: no secret service is reachable; the sign-in is kept for this "
-                       "run only\n",
-                       stderr);
-            m_fallback = std::make_unique<MemorySecureStore>();
-        }
-    }
-    return m_fallback.get();
+void KeychainSecureStore::requireBackend() {
+    if (!m_reachable)
+        m_reachable = backendReachable();
+    if (!*m_reachable)
+        throw SecureStoreRefused(QStringLiteral("no secret service is reachable"));
 }
 
 namespace {
@@ -67,15 +60,19 @@ template <typename JobT> std::unique_ptr<JobT> makeJob(const QString& service, c
     return job;
 }
 
+// The service answered but could not do what was asked; everything else that goes wrong (no
+// backend, a denied or cancelled prompt, a locked or missing collection, which libsecret
+// reports as OtherError or, for a write, EntryNotFound) is the store refusing.
 [[noreturn]] void raise(const QKeychain::Job& job) {
-    throw TransportError(QStringLiteral("Secure store: ") + job.errorString());
+    if (job.error() == QKeychain::CouldNotDeleteEntry)
+        throw TransportError(QStringLiteral("Secure store: ") + job.errorString());
+    throw SecureStoreRefused(QStringLiteral("the secret service refused: ") + job.errorString());
 }
 
 } // namespace
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
-    if (MemorySecureStore* memory = fallback())
-        co_return co_await memory->read(key);
+    requireBackend();
     const auto job = co_await finish(makeJob<QKeychain::ReadPasswordJob>(m_service, key));
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
@@ -85,10 +82,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 }
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
-    if (MemorySecureStore* memory = fallback()) {
-        co_await memory->write(key, value);
-        co_return;
-    }
+    requireBackend();
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
     job = co_await finish(std::move(job));
@@ -97,10 +91,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key) {
-    if (MemorySecureStore* memory = fallback()) {
-        co_await memory->remove(key);
-        co_return;
-    }
+    requireBackend();
     const auto job = co_await finish(makeJob<QKeychain::DeletePasswordJob>(m_service, key));
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         raise(*job);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "core/memory_secure_store.h"
 #include "core/secure_store.h"
 
-#include <memory>
-
-// The platform keychain (the Secret Service on Linux). When no secret service is reachable at
-// all, entries live in memory for this run: sign-in works, staying signed in cannot. There is
-// never a file or plain-text fallback.
+// The platform keychain (the Secret Service on Linux). When no secret service is reachable, or
+// the one reachable will not keep an entry (a cancelled password prompt, a locked or missing
+// collection), an operation raises SecureStoreRefused; the program's store then falls back to
+// memory for the run.
 class KeychainSecureStore : public SecureStore {
 public:
     explicit KeychainSecureStore(QString service = QStringLiteral("ask-wembra-ai"));
@@ -17,16 +15,17 @@ public:
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
 
-    // The program's store, shared by everything that reads the sign-in (one in-memory fallback).
-    static KeychainSecureStore& instance();
+    // The program's store: the keychain behind the in-memory fallback, shared by everything
+    // that reads the sign-in (so there is one fallback and one warning).
+    static SecureStore& instance();
 
     // Whether a secret service answers on the session bus.
     static bool backendReachable();
 
 private:
-    MemorySecureStore* fallback();
+    // Raises SecureStoreRefused when no secret service is reachable (asked once).
+    void requireBackend();
 
     QString m_service;
-    std::unique_ptr<MemorySecureStore> m_fallback;
-    bool m_checked = false;
+    std::optional<bool> m_reachable;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_error.h"
+
 #include <QString>
 
 #include <qcorotask.h>
@@ -14,4 +16,12 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<> write(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
+};
+
+// The platform store cannot or will not keep entries: no secret service, a cancelled password
+// prompt, a locked or missing collection. The program then keeps its entries in memory for the
+// run (FallbackSecureStore) instead of failing.
+class SecureStoreRefused : public TransportError {
+public:
+    using TransportError::TransportError;
 };

@@ -7,6 +7,8 @@
 #include "core/wembra_ai_handler/datasources.h"
 #include "providers/auth_provider.h"
 
+#include <QPointer>
+
 #include <chrono>
 #include <exception>
 
@@ -25,8 +27,14 @@ void DataSourceHandler::setLoading(bool loading) {
         m_onLoading(loading);
 }
 
+// The operations below keep in their own frame what they need (the platform services, the
+// provider, the source's keys), so that they finish their work when the page and its connector
+// go while they wait; only the status and onLoading, which belong to the page, are left alone
+// then.
+
 QCoro::Task<> DataSourceHandler::connect() {
     const auto alive = lifetime();
+    const HandlerServices services = m_services;
     const SourceStatus previous = m_status;
     m_status = SourceStatus::authInProgress;
     setLoading(true);
@@ -36,9 +44,7 @@ QCoro::Task<> DataSourceHandler::connect() {
             throw ApiException(QStringLiteral("The firm's details are not loaded yet. Please "
                                               "try again in a moment."));
         const QUrl address = co_await authorizationAddress(*tenantUuid);
-        if (alive.expired())
-            co_return;
-        m_services.openUrl(address);
+        services.openUrl(address);
     } catch (...) {
         // Nothing opened, so nothing is in progress.
         if (!alive.expired()) {
@@ -47,7 +53,8 @@ QCoro::Task<> DataSourceHandler::connect() {
         }
         throw;
     }
-    setLoading(false);
+    if (!alive.expired())
+        setLoading(false);
 }
 
 QCoro::Task<> DataSourceHandler::reconnect() {
@@ -58,6 +65,8 @@ QCoro::Task<> DataSourceHandler::reconnect() {
 
 QCoro::Task<> DataSourceHandler::disconnect() {
     const auto alive = lifetime();
+    const HandlerServices services = m_services;
+    const QString name = m_description.name;
     m_status = SourceStatus::notConnected;
     const auto token = m_authProvider.jwtToken();
     if (!token) {
@@ -67,57 +76,67 @@ QCoro::Task<> DataSourceHandler::disconnect() {
     try {
         co_await wembra_ai_handler::disconnectDataSource(*token, m_description.authKey);
     } catch (const AppError& e) {
-        if (!alive.expired())
-            m_services.writeLine(
-                QStringLiteral("Disconnecting %1 failed: %2").arg(m_description.name, e.text()));
+        services.writeLine(QStringLiteral("Disconnecting %1 failed: %2").arg(name, e.text()));
     }
     if (!alive.expired())
         setLoading(false);
 }
 
-QCoro::Task<> DataSourceHandler::checkStatus() {
-    const auto alive = lifetime();
-    m_status = SourceStatus::notConnected;
-    setLoading(true);
-    try {
-        co_await m_services.delay(2s);
-        if (alive.expired())
-            co_return;
-        co_await m_authProvider.fetchUserDetails();
-        if (alive.expired())
-            co_return;
-        co_await m_services.delay(1s);
-        if (alive.expired())
-            co_return;
-        m_status = statusFromAuthorisations();
-    } catch (...) {
-        if (alive.expired())
-            throw;
-        m_status = SourceStatus::notConnected;
-        setLoading(false);
-        if (statusFailuresAreQuiet())
-            co_return;
-        throw;
-    }
-    setLoading(false);
-}
+namespace {
 
-SourceStatus DataSourceHandler::statusFromAuthorisations() {
-    const auto& map = m_authProvider.sourceAuthorisations();
+// The status the provider's authorization map gives the source now; a malformed entry raises.
+SourceStatus statusFromAuthorisations(AuthProvider& authProvider, const QString& authKey,
+                                      const Clock& clock) {
+    const auto& map = authProvider.sourceAuthorisations();
     if (!map || !map->is_object())
         return SourceStatus::notConnected;
-    const auto entry = map->find(json::toStd(m_description.authKey));
+    const auto entry = map->find(json::toStd(authKey));
     if (entry == map->end())
         return SourceStatus::notConnected;
     const QString text = json::requireText(*entry, "auth_expiry");
     const auto expiry = parseIso8601(text);
     if (!expiry)
         throw DataError(QStringLiteral("FormatException: Invalid date format ") + text);
-    if (*expiry > m_services.clock->now()) {
-        m_authProvider.markDataSourcesConnected();
+    if (*expiry > clock.now()) {
+        authProvider.markDataSourcesConnected();
         return SourceStatus::connected;
     }
     return SourceStatus::notConnected;
+}
+
+} // namespace
+
+QCoro::Task<> DataSourceHandler::checkStatus() {
+    const auto alive = lifetime();
+    const HandlerServices services = m_services;
+    const QPointer<AuthProvider> authProvider(&m_authProvider);
+    const QString authKey = m_description.authKey;
+    const bool quiet = statusFailuresAreQuiet();
+    m_status = SourceStatus::notConnected;
+    setLoading(true);
+    try {
+        co_await services.delay(2s);
+        // Without the provider (the program is ending) there is nothing to reload or read.
+        if (authProvider) {
+            co_await authProvider->fetchUserDetails();
+            co_await services.delay(1s);
+        }
+        const SourceStatus status =
+            authProvider ? statusFromAuthorisations(*authProvider, authKey, *services.clock)
+                         : SourceStatus::notConnected;
+        if (!alive.expired())
+            m_status = status;
+    } catch (...) {
+        if (!alive.expired()) {
+            m_status = SourceStatus::notConnected;
+            setLoading(false);
+        }
+        if (quiet)
+            co_return;
+        throw;
+    }
+    if (!alive.expired())
+        setLoading(false);
 }
 
 QCoro::Task<QList<TenantInfo>> DataSourceHandler::fetchTenants() {

@@ -18,8 +18,10 @@
 class AuthProvider;
 
 // The connector of one data source: its names and logo, its status, and the operations the
-// source pages call. Made by DataSourceRegistry::create and owned by the page that made it;
-// an operation still running when its connector goes away ends without touching it.
+// source pages call. Made by DataSourceRegistry::create and owned by the page that made it.
+// An operation still running when its connector goes away still does its work (opens the
+// browser, reloads the details, writes its line) but no longer sets the status or calls
+// onLoading.
 class DataSourceHandler {
 public:
     struct Description {
@@ -81,8 +83,6 @@ protected:
 
 private:
     void setLoading(bool loading);
-    // The status the authorization map gives now; a malformed entry raises.
-    SourceStatus statusFromAuthorisations();
     std::optional<QDateTime> authInstant(const AuthProvider& authProvider,
                                          const char* member) const;
 

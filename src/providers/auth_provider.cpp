@@ -9,6 +9,8 @@
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/session.h"
 
+#include <QPointer>
+
 #include <cstdio>
 #include <exception>
 
@@ -73,26 +75,42 @@ void AuthProvider::finishLoading() {
     emit changed();
 }
 
+// Every coroutine below checks `self` after each wait: the provider may be destroyed while a
+// store operation or a request is still under way, and its tail must then do nothing.
+
 QCoro::Task<> AuthProvider::_initAuthState() {
+    const QPointer<AuthProvider> self(this);
     m_isLoading = true;
     emit changed();
     try {
         const auto remember = co_await m_store.read(kRememberMeKey);
+        if (!self)
+            co_return;
         const auto welcome = co_await m_store.read(kWelcomeSeenKey);
+        if (!self)
+            co_return;
         m_rememberMe = remember == kTrue;
         m_welcomeSeen = welcome == kTrue;
         if (m_rememberMe) {
             const auto token = co_await m_store.read(kTokenKey);
+            if (!self)
+                co_return;
             const auto expiry = token ? jwt::integerClaim(*token, "exp") : std::nullopt;
             if (expiry && m_clock.now().toSecsSinceEpoch() < *expiry) {
                 m_jwtToken = token;
                 co_await fetchUserDetails();
             } else {
                 co_await m_store.remove(kTokenKey);
+                if (!self)
+                    co_return;
                 co_await m_store.remove(kRememberMeKey);
             }
+            if (!self)
+                co_return;
         }
     } catch (...) {
+        if (!self)
+            co_return;
         finishLoading();
         throw;
     }
@@ -100,22 +118,31 @@ QCoro::Task<> AuthProvider::_initAuthState() {
 }
 
 QCoro::Task<> AuthProvider::login(QString token, bool rememberMe) {
+    const QPointer<AuthProvider> self(this);
     m_isLoading = true;
     m_rememberMe = rememberMe;
     try {
         co_await m_store.write(kTokenKey, token);
+        if (!self)
+            co_return;
         co_await m_store.write(kRememberMeKey, rememberMe ? kTrue : QStringLiteral("false"));
+        if (!self)
+            co_return;
         m_jwtToken = token;
         emit changed();
         co_await fetchUserDetails();
+        if (!self)
+            co_return;
     } catch (...) {
-        finishLoading();
+        if (self)
+            finishLoading();
         throw;
     }
     finishLoading();
 }
 
 QCoro::Task<> AuthProvider::logout() {
+    const QPointer<AuthProvider> self(this);
     ++m_signOutsRunning;
     m_isLoading = true;
     emit changed();
@@ -130,6 +157,8 @@ QCoro::Task<> AuthProvider::logout() {
             if (!failure)
                 failure = std::current_exception();
         }
+        if (!self)
+            co_return;
     }
 
     --m_signOutsRunning;
@@ -172,13 +201,14 @@ QCoro::Task<> AuthProvider::fetchUserDetails() {
 
     // A load applies its results only while its token is still the current one: a late answer
     // for a previous user must not overwrite the current user's state.
+    const QPointer<AuthProvider> self(this);
     const QString token = *m_jwtToken;
     const auto stale = [this, &token] {
         return m_jwtToken != token;
     };
     try {
         const Json profile = co_await wembra_ai_handler::getProfileDetails(token);
-        if (stale())
+        if (!self || stale())
             co_return;
         const User user = User::fromJson(profile);
         m_user = user;
@@ -186,7 +216,7 @@ QCoro::Task<> AuthProvider::fetchUserDetails() {
 
         if (user.role == UserType::client) {
             const Json sources = co_await wembra_ai_handler::getClientConnectedSources(token);
-            if (stale())
+            if (!self || stale())
                 co_return;
             m_sourceAuthorisations = optionalObject(sources, "datasource_auth");
         }
@@ -202,17 +232,19 @@ QCoro::Task<> AuthProvider::fetchUserDetails() {
         m_leadOfTenant = user.tenantLead;
         if (m_leadOfTenant || user.role == UserType::agent) {
             const Json details = co_await wembra_ai_handler::getLeadDetails(token);
-            if (stale())
+            if (!self || stale())
                 co_return;
             applyLeadDetails(details);
         }
     } catch (const std::exception&) {
-        if (!stale())
+        if (self && !stale())
             startLogout();
         co_return;
     }
 
     co_await m_scheduler.scheduleNextNotification(m_sourceAuthorisations);
+    if (!self)
+        co_return;
     emit changed();
 }
 
@@ -279,12 +311,15 @@ void AuthProvider::markInitStateNotified() {
 QCoro::Task<> AuthProvider::updateDatasourceAuth() {
     if (!m_jwtToken)
         throw ApiException(QStringLiteral("Not Authenticated"));
+    const QPointer<AuthProvider> self(this);
     const QString token = *m_jwtToken;
     Json result;
     if (m_userType == UserType::lead)
         result = co_await wembra_ai_handler::getLeadDetails(token);
     else
         result = co_await wembra_ai_handler::getClientConnectedSources(token);
+    if (!self)
+        co_return;
     auto sources = optionalObject(result, "datasource_auth");
     if (m_jwtToken == token)
         m_sourceAuthorisations = std::move(sources);

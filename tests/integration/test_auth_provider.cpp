@@ -368,6 +368,40 @@ private slots:
         QCOMPARE(provider->initStateNotified(), true);
     }
 
+    // The provider goes (the program ends) while a sign-in waits for the store or the service:
+    // the sign-in ends, and what would have followed does nothing.
+    void destroyedDuringALoadItsTailDoesNothing_data() {
+        QTest::addColumn<QString>("waitingFor"); // "store" or the path of the slow request
+        QTest::newRow("the store") << "store";
+        QTest::newRow("the profile") << kProfilePath;
+        QTest::newRow("the lead details") << kLeadPath;
+    }
+    void destroyedDuringALoadItsTailDoesNothing() {
+        QFETCH(QString, waitingFor);
+        serveProfile(R"({"user_type":10,"is_tenant_lead":true})");
+        auto provider = restored();
+        if (waitingFor == "store") {
+            m_store.delayMs = 20;
+        } else {
+            ScriptedResponse slow =
+                waitingFor == kLeadPath
+                    ? ScriptedResponse::json(200, kLeadDetails)
+                    : ScriptedResponse::json(200, R"({"user_type":10,"is_tenant_lead":true})");
+            slow.delayMs = 50;
+            m_service->on("GET", waitingFor, slow);
+        }
+        auto signIn = provider->login(token(), true);
+        if (waitingFor != "store")
+            QTRY_COMPARE(m_service->requestsTo(waitingFor).size(), 1);
+        provider.reset();
+        awaitTask(std::move(signIn));
+        const bool store = waitingFor == "store";
+        QCOMPARE(m_store.log.filter("write").size(), store ? 1 : 2);
+        QCOMPARE(m_service->requestsTo(kProfilePath).size(), store ? 0 : 1);
+        QCOMPARE(m_service->requestsTo(kLeadPath).size(), waitingFor == kLeadPath ? 1 : 0);
+        QVERIFY(m_scheduler.calls.isEmpty());
+    }
+
     void updateDatasourceAuth() {
         auto provider = restored();
         QCOMPARE(failureText(provider->updateDatasourceAuth()),

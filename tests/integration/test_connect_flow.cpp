@@ -61,6 +61,10 @@ const QString kXero =
     "%20accounting.attachments.read%20accounting.journals.read&" +
     kState;
 
+// Outside the test class: moc takes the "//" of a raw string there for a comment.
+const QByteArray kAsanaAuthUrl =
+    R"({"auth_url":"https://app.asana.example/-/oauth_authorize?a=1"})";
+
 } // namespace
 
 // Connecting: the addresses handed to the browser and what a connect that opens nothing does.
@@ -191,6 +195,19 @@ private slots:
         QCOMPARE(sent.first().body, QByteArray("tenant_uuid=6f1c2a9e-7b3d-4e2f-9a10-3c5d7e9f1b2a"));
         QCOMPARE(sent.first().header("Authorization"),
                  QByteArray("Token ") + test_credentials::kApiToken);
+    }
+
+    // The page (and its connector) goes while the service looks up the address: the browser
+    // still opens it, and the gone page hears nothing more.
+    void aConnectWhosePageWentStillOpensTheBrowser() {
+        serveAuthUrl("asana", kAsanaAuthUrl);
+        auto handler = make("asana");
+        auto connecting = handler->connect();
+        handler.reset();
+        awaitTask(std::move(connecting));
+        QCOMPARE(m_f->opened(),
+                 QStringList{"https://app.asana.example/-/oauth_authorize?a=1&" + kFormState});
+        QCOMPARE(m_f->loading, QList<bool>{true});
     }
 
     // A connect that opens nothing fails and leaves the status as it found it.

@@ -4,6 +4,7 @@
 #include "datasources/tenant_list_item.h"
 #include "support/source_handler_fixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -37,6 +38,11 @@ class TestDataSourceHandlers : public QObject {
     int profileLoads() const {
         return int(m_f->service.requestsTo(SourceHandlerFixture::kProfilePath).size());
     }
+
+    // The announcements a status check makes: its reload ends with one; a connected source adds
+    // the one of markDataSourcesConnected and the one ending the reload that it starts. A test
+    // waits for them all, so that no load outlives its fixture.
+    static int announcementsOfChecks(int checks, int connected) { return checks + 2 * connected; }
 
 private slots:
     void init() { m_f = std::make_unique<SourceHandlerFixture>(); }
@@ -152,12 +158,14 @@ private slots:
                                                 {"auth_expiry", m_f->isoIn(offset)}});
         const auto handler = make("jira");
         handler->setStatus(SourceStatus::authInProgress);
+        QSignalSpy announced(m_f->provider.get(), &AuthProvider::changed);
         awaitTask(handler->checkStatus());
         QCOMPARE(handler->status(), expected);
         QCOMPARE(m_f->loading, (QList<bool>{true, false}));
-        settle();
+        const bool connected = expected == SourceStatus::connected;
+        QTRY_COMPARE(announced.size(), announcementsOfChecks(1, connected ? 1 : 0));
         // Connected: the check's own reload, then the one markDataSourcesConnected starts.
-        QCOMPARE(profileLoads(), expected == SourceStatus::connected ? 2 : 1);
+        QCOMPARE(profileLoads(), connected ? 2 : 1);
     }
 
     void statusCheckWaitsTwoThenOneSecondAroundTheReload() {
@@ -210,6 +218,7 @@ private slots:
         m_f->setAuthorisation("xero", Json{{"auth_expiry", m_f->isoIn(600)}});
         const auto xero = make("xero");
         const auto jira = make("jira");
+        QSignalSpy announced(m_f->provider.get(), &AuthProvider::changed);
         bool done1 = false, done2 = false;
         startDetached(
             [](DataSourceHandler* h, bool& d) -> QCoro::Task<> {
@@ -226,20 +235,41 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return done1 && done2; }, 5000));
         QCOMPARE(xero->status(), SourceStatus::connected);
         QCOMPARE(jira->status(), SourceStatus::notConnected);
+        // The reload that the connected source started ends before the fixture goes.
+        QTRY_COMPARE(announced.size(), announcementsOfChecks(2, 1));
+        QCOMPARE(profileLoads(), 3);
     }
 
-    void checkOutlivedByItsConnectorEndsQuietly() {
-        HandlerServices services = m_f->services();
-        services.delay = [](std::chrono::milliseconds) {
-            return ::delay(std::chrono::milliseconds(5));
-        };
-        auto handler = DataSourceRegistry::create("xero", *m_f->provider, services);
-        bool called = false;
-        handler->setOnLoading([&called](bool on) { called = !on; });
-        startDetached(handler->checkStatus(), "check");
+    // The page (and with it the connector) goes while the check waits for the reload: the
+    // check still reloads and marks the source connected, but leaves the gone page alone.
+    void aCheckWhosePageWentStillReloadsAndMarksConnected() {
+        m_f->setAuthorisation("xero", Json{{"auth_expiry", m_f->isoIn(600)}});
+        QList<std::optional<bool>> connectedFlags;
+        QObject listening; // ends the connection below before the list goes
+        connect(m_f->provider.get(), &AuthProvider::changed, &listening,
+                [&] { connectedFlags.append(m_f->provider->dataSourcesConnected()); });
+        auto handler = make("xero");
+        auto check = handler->checkStatus();
         handler.reset();
-        settle(100);
-        QVERIFY(!called);
+        awaitTask(std::move(check));
+        // The reload's end, the mark, then the end of the reload that the mark started (which
+        // takes the service's value again).
+        QTRY_COMPARE(connectedFlags.size(), announcementsOfChecks(1, 1));
+        QCOMPARE(connectedFlags, (QList<std::optional<bool>>{false, true, false}));
+        QCOMPARE(profileLoads(), 2);
+        QCOMPARE(m_f->loading, QList<bool>{true});
+    }
+
+    // The provider going (the program ends) while a check reloads: the check ends without
+    // touching it.
+    void aCheckOutlivedByTheProviderEndsSafely() {
+        m_f->setAuthorisation("xero", Json{{"auth_expiry", m_f->isoIn(600)}});
+        const auto handler = make("xero");
+        auto check = handler->checkStatus();
+        m_f->provider.reset();
+        awaitTask(std::move(check));
+        QCOMPARE(handler->status(), SourceStatus::notConnected);
+        QCOMPARE(m_f->loading, (QList<bool>{true, false}));
     }
 
     void disconnectSendsTheAuthorizationKey() {
@@ -254,13 +284,22 @@ private slots:
         QCOMPARE(m_f->loading, QList<bool>{false});
     }
 
+    void disconnectFailureIsOnlyWritten_data() {
+        QTest::addColumn<bool>("pageGoes"); // the page and its connector go while it waits
+        QTest::newRow("page stays") << false;
+        QTest::newRow("page goes") << true;
+    }
     void disconnectFailureIsOnlyWritten() {
+        QFETCH(bool, pageGoes);
         m_f->service.on("DELETE", kDisconnect, ScriptedResponse::json(503, "{}"));
-        const auto handler = make("dropbox");
-        awaitTask(handler->disconnect());
+        auto handler = make("dropbox");
+        auto disconnecting = handler->disconnect();
+        if (pageGoes)
+            handler.reset();
+        awaitTask(std::move(disconnecting));
         QCOMPARE(m_f->events, QStringList{"line Disconnecting Dropbox failed: Exception: "
                                           "Internal server error"});
-        QCOMPARE(m_f->loading, QList<bool>{false});
+        QCOMPARE(m_f->loading, pageGoes ? QList<bool>{} : QList<bool>{false});
     }
 
     void disconnectWithoutTokenFails() {

@@ -15,6 +15,8 @@ QCoro::Task<> FakeSecureStore::write(QString key, QString value) {
     log.append(QStringLiteral("write %1=%2").arg(key, value));
     if (delayMs > 0)
         co_await delay(std::chrono::milliseconds(delayMs));
+    if (refusesWrites)
+        throw SecureStoreRefused(QStringLiteral("the secret service refused: prompt dismissed"));
     if (failingWrites.contains(key))
         throw TransportError(QStringLiteral("store write failed"));
     entries.insert(key, value);

@@ -16,6 +16,7 @@ public:
     QHash<QString, QString> entries;
     QSet<QString> failingRemoves;
     QSet<QString> failingWrites;
-    int delayMs = 0; // > 0: every operation finishes later, on the event loop
-    QStringList log; // "read key", "write key=value", "remove key"
+    bool refusesWrites = false; // every write raises SecureStoreRefused, as a keyring that says no
+    int delayMs = 0;            // > 0: every operation finishes later, on the event loop
+    QStringList log;            // "read key", "write key=value", "remove key"
 };

@@ -12,6 +12,7 @@
 #include "components/switch_button_widget.h"
 #include "components/text_hover_button.h"
 #include "components/text_link_widget.h"
+#include "core/fallback_secure_store.h"
 #include "features/auth/login_page.h"
 #include "features/auth/login_validators.h"
 #include "local_service/demo_accounts.h"
@@ -19,6 +20,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/fake_service.h"
+#include "support/stderr_capture.h"
 #include "support/task_helpers.h"
 
 #include <QApplication>
@@ -46,6 +48,7 @@ class TestLoginPage : public QObject {
     std::unique_ptr<FakeService> m_service;
     std::optional<ScopedApiSettings> m_settings;
     std::unique_ptr<FakeSecureStore> m_store;
+    std::unique_ptr<FallbackSecureStore> m_keyringOrMemory; // over m_store, when a test asks
     std::unique_ptr<FakeClock> m_clock;
     NotificationScheduler m_scheduler;
     std::unique_ptr<AuthProvider> m_auth;
@@ -62,9 +65,10 @@ class TestLoginPage : public QObject {
         return open;
     }
 
-    void start() {
-        m_auth =
-            std::make_unique<AuthProvider>(AuthProvider::Services{*m_store, *m_clock, m_scheduler});
+    // Signs in with the fake store, or with the program's fallback over it.
+    void start(SecureStore* store = nullptr) {
+        m_auth = std::make_unique<AuthProvider>(
+            AuthProvider::Services{store ? *store : *m_store, *m_clock, m_scheduler});
         m_root = std::make_unique<AskWembraAI>(*m_auth);
         m_root->window().showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(&m_root->window()));
@@ -90,6 +94,7 @@ private slots:
         m_root.reset();
         settle(); // lets closed dialogs and detached sign-ins finish
         m_auth.reset();
+        m_keyringOrMemory.reset();
         m_settings.reset();
         m_service.reset();
     }
@@ -158,10 +163,17 @@ private slots:
         QTest::newRow("rejected credentials") << 401;
         QTest::newRow("server error") << 500;
         QTest::newRow("no connection") << 0;
+        // The service accepted the password, then the sign-in failed (the store could not keep
+        // the token): the user hears of it as of any failed sign-in.
+        QTest::newRow("store fails after the password") << 200;
     }
     void aFailedSignInShowsLoginFailed() {
         QFETCH(int, status);
-        if (status == 0) {
+        const QString password =
+            status == 200 ? demoAccounts().first().password : QStringLiteral("not-the-password");
+        if (status == 200) {
+            m_store->failingWrites = {"jwt_token"};
+        } else if (status == 0) {
             ApiSettings unreachable = m_service->apiSettings();
             unreachable.baseUrl = QStringLiteral("http://127.0.0.1:1");
             m_settings.reset();
@@ -171,7 +183,7 @@ private slots:
                           ScriptedResponse::json(status, R"({"server_message":"Broken"})"));
         }
         start();
-        signIn("lead@northwind.example", "not-the-password");
+        signIn("lead@northwind.example", password);
         QTRY_COMPARE(dialogs().size(), 1);
         CustomPopupDialog* dialog = dialogs().first();
         QCOMPARE(dialog->title(), QStringLiteral("Login Failed"));
@@ -180,7 +192,7 @@ private slots:
         // The page stays as it was, with what was typed.
         QCOMPARE(m_root->router().location(), QStringLiteral("/login"));
         QCOMPARE(page()->usernameField()->text(), QStringLiteral("lead@northwind.example"));
-        QCOMPARE(page()->passwordField()->text(), QStringLiteral("not-the-password"));
+        QCOMPARE(page()->passwordField()->text(), password);
         QVERIFY(!m_auth->jwtToken());
         QVERIFY(!m_store->entries.contains("jwt_token"));
 
@@ -212,6 +224,26 @@ private slots:
         QCOMPARE(m_auth->userType(), UserType::lead);
         QCOMPARE(m_store->entries.value("remember_me"), rememberMe ? "true" : "false");
         QCOMPARE(m_store->entries.value("jwt_token"), *m_auth->jwtToken());
+    }
+
+    // A keyring that is there but refuses the token (its prompt cancelled, its collection
+    // missing) does not stop the sign-in: the run keeps it in memory and says so once.
+    void aRefusingKeyringStillSignsIn() {
+        m_store->refusesWrites = true;
+        m_keyringOrMemory = std::make_unique<FallbackSecureStore>(*m_store);
+        StderrCapture capture;
+        start(m_keyringOrMemory.get());
+        QTest::mouseClick(page()->rememberMeSwitch(), Qt::LeftButton);
+        const DemoAccount& lead = demoAccounts().first();
+        signIn(lead.username, lead.password);
+        QTRY_COMPARE(m_root->router().location(), QStringLiteral("/chat"));
+        QVERIFY(dialogs().isEmpty());
+        QVERIFY(m_auth->jwtToken());
+        QCOMPARE(awaitTask(m_keyringOrMemory->read("jwt_token")), m_auth->jwtToken());
+        QVERIFY(m_store->entries.isEmpty());
+        const QStringList lines = capture.lines();
+        QCOMPARE(lines.filter("the sign-in is kept for this run only").size(), 1);
+        QVERIFY(lines.filter("Signing in failed").isEmpty());
     }
 
     // The keyboard alone signs in: Enter moves from the user name to the password, then submits.

@@ -31,6 +31,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <exception>
+
 namespace {
 
 constexpr int kSideMargin = 64;
@@ -184,14 +187,25 @@ QCoro::Task<> LoginPage::submit() {
         token = co_await wembra_ai_handler::login(username, password);
     } catch (...) {
         // Whatever went wrong, the user sees the same advice; the service's text stays out.
-        if (self) {
-            CustomPopupDialog::show(this,
-                                    tr("Please check your username and password, then try again."),
-                                    tr("Login Failed"));
-        }
+        if (self)
+            showLoginFailed();
         co_return;
     }
     if (!self)
         co_return;
-    startDetached(m_auth.login(token, m_rememberMe), "Signing in failed");
+    // The sign-in state takes over from here (its loading layer covers the page). Should it fail
+    // while the page is still up, before the token is held (the store failed), the user hears
+    // of it here as of any other failed sign-in, rather than seeing nothing happen.
+    try {
+        co_await m_auth.login(token, m_rememberMe);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Signing in failed: %s\n", e.what());
+        if (self)
+            showLoginFailed();
+    }
+}
+
+void LoginPage::showLoginFailed() {
+    CustomPopupDialog::show(this, tr("Please check your username and password, then try again."),
+                            tr("Login Failed"));
 }

@@ -41,6 +41,7 @@ private:
     // Brings the widgets in line with the page's state and the sign-in state.
     void redraw();
     QCoro::Task<> submit();
+    void showLoginFailed();
 
     AuthProvider& m_auth;
     AppRouter& m_router;
