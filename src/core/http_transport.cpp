@@ -38,6 +38,11 @@ QNetworkAccessManager& networkManager() {
 
 constexpr int kMaxRedirects = 5;
 
+std::chrono::milliseconds& currentTransferTimeout() {
+    static std::chrono::milliseconds timeout = kTransferTimeout;
+    return timeout;
+}
+
 QUrl requestUrl(const ApiRequest& request) {
     QByteArray address = ApiSettings::current().baseUrl.toUtf8() + request.path.toUtf8();
     if (!request.query.empty())
@@ -51,8 +56,41 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
                b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+// Qt reports a failing status as one of these errors. Any other error means the exchange itself
+// broke, also after the status line (a body cut off short of its length, a reset).
+bool isStatusError(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ProtocolInvalidOperationError:     // 400, 418
+    case QNetworkReply::AuthenticationRequiredError:       // 401
+    case QNetworkReply::ContentAccessDenied:               // 403
+    case QNetworkReply::ContentNotFoundError:              // 404
+    case QNetworkReply::ContentOperationNotPermittedError: // 405
+    case QNetworkReply::ProxyAuthenticationRequiredError:  // 407
+    case QNetworkReply::ContentConflictError:              // 409
+    case QNetworkReply::ContentGoneError:                  // 410
+    case QNetworkReply::UnknownContentError:               // other 4xx
+    case QNetworkReply::InternalServerError:               // 500
+    case QNetworkReply::OperationNotImplementedError:      // 501
+    case QNetworkReply::ServiceUnavailableError:           // 503
+    case QNetworkReply::UnknownServerError:                // other 5xx
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString transportFailureText(const QNetworkReply& reply) {
+    // Nothing else aborts a reply: a cancelled one is the transfer time-out's doing.
+    if (reply.error() == QNetworkReply::OperationCanceledError ||
+        reply.error() == QNetworkReply::TimeoutError)
+        return QStringLiteral("Request timed out: the service sent nothing for %1 seconds")
+            .arg(double(transferTimeout().count()) / 1000.0);
+    return reply.errorString();
+}
+
 QNetworkReply* sendOnce(const QUrl& url, const ApiRequest& request) {
     QNetworkRequest netRequest(url);
+    netRequest.setTransferTimeout(int(transferTimeout().count()));
     for (const auto& [name, value] : headersFor(request.headerSet, request.token))
         netRequest.setRawHeader(name, value);
 
@@ -98,6 +136,8 @@ QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
             sendOnce(url, request), [](QNetworkReply* r) { r->deleteLater(); });
         co_await qCoro(reply.get()).waitForFinished();
 
+        if (reply->error() != QNetworkReply::NoError && !isStatusError(reply->error()))
+            throw TransportError(transportFailureText(*reply));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             throw TransportError(reply->errorString());
@@ -113,4 +153,17 @@ QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
             throw TransportError(QStringLiteral("Redirect loop detected"));
         url = target;
     }
+}
+
+std::chrono::milliseconds transferTimeout() {
+    return currentTransferTimeout();
+}
+
+ScopedTransferTimeout::ScopedTransferTimeout(std::chrono::milliseconds timeout)
+    : m_previous(currentTransferTimeout()) {
+    currentTransferTimeout() = timeout;
+}
+
+ScopedTransferTimeout::~ScopedTransferTimeout() {
+    currentTransferTimeout() = m_previous;
 }

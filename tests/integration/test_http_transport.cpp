@@ -1,11 +1,15 @@
 #include "core/app_error.h"
 #include "core/http_transport.h"
+#include "core/wembra_ai_handler/session.h"
 #include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(QList<WirePiece>)
 
 // Request sending rules that every routine relies on.
 class TestHttpTransport : public QObject {
@@ -123,6 +127,123 @@ private slots:
             "Content-Disposition: form-data; name=\"file\"; filename=\"report 1.png\""));
         QVERIFY(sent.body.contains("Content-Type: application/octet-stream"));
         QVERIFY(sent.body.contains("\x89PNG-bytes"));
+    }
+
+    // A service that takes the request and never answers: the request fails after the time-out.
+    void aSilentServiceFailsAfterTheTimeOut_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("form");
+        QTest::newRow("GET") << QByteArray("GET") << false;
+        QTest::newRow("POST with a form") << QByteArray("POST") << true;
+    }
+    void aSilentServiceFailsAfterTheTimeOut() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, form);
+        const ScopedTransferTimeout shortWait(std::chrono::milliseconds(300));
+        m_service->on(method, "/api/v1/silent/", ScriptedResponse::silence());
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QString> failure = failureText(performRequest(
+            makeRequest(method, "/api/v1/silent/", HeaderSet::Bearer, "tok",
+                        form ? RequestBody(FormFields{{"a", "1"}}) : RequestBody())));
+        QVERIFY(clock.elapsed() >= 250);
+        QCOMPARE(failure, std::optional<QString>("Request timed out: the service sent nothing for "
+                                                 "0.3 seconds"));
+        QCOMPARE(m_service->requests().size(), 1);
+    }
+
+    void theTimeOutIsThirtySecondsUnlessATestSetsOne() {
+        QCOMPARE(transferTimeout(), std::chrono::milliseconds(30'000));
+        {
+            const ScopedTransferTimeout shortWait(std::chrono::milliseconds(5));
+            QCOMPARE(transferTimeout(), std::chrono::milliseconds(5));
+        }
+        QCOMPARE(transferTimeout(), std::chrono::milliseconds(30'000));
+    }
+
+    // What arrives on the wire decides: a reply that ends in a network error fails whatever
+    // its status; a body that keeps coming is never cut by the time-out.
+    void answersOnTheWire_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QList<WirePiece>>("wire");
+        QTest::addColumn<bool>("complete");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        const QByteArray notFound = "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\n";
+        QTest::newRow("whole body, then closed")
+            << QByteArray("POST")
+            << QList<WirePiece>{{ok + "Content-Length: 16\r\n\r\n" + R"({"access":"tok"})"}}
+            << true;
+        QTest::newRow("no length, ended by the close")
+            << QByteArray("POST") << QList<WirePiece>{{ok + "\r\n" + R"({"access":"tok"})"}}
+            << true;
+        QTest::newRow("a trickle longer than the time-out")
+            << QByteArray("GET")
+            << QList<WirePiece>{{ok + "Content-Length: 16\r\n\r\n" + "{\"acc"},
+                                {"ess\"", 150},
+                                {":\"to", 150},
+                                {"k\"}", 150}}
+            << true;
+        QTest::newRow("200 short of its length")
+            << QByteArray("POST")
+            << QList<WirePiece>{{ok + "Content-Length: 100\r\n\r\n" + R"({"access":"tok"})"}}
+            << false;
+        QTest::newRow("GET short of its length")
+            << QByteArray("GET")
+            << QList<WirePiece>{{ok + "Content-Length: 100\r\n\r\n" + R"({"access":"tok"})"}}
+            << false;
+        QTest::newRow("404 short of its length")
+            << QByteArray("POST") << QList<WirePiece>{{notFound + "Content-Length: 100\r\n\r\n{}"}}
+            << false;
+        QTest::newRow("chunked without its last chunk")
+            << QByteArray("POST")
+            << QList<WirePiece>{{ok + "Transfer-Encoding: chunked\r\n\r\n10\r\n" +
+                                 R"({"access":"tok"})" + "\r\n"}}
+            << false;
+        QTest::newRow("closed after the status line")
+            << QByteArray("POST") << QList<WirePiece>{{"HTTP/1.1 200 OK\r\n"}} << false;
+    }
+    void answersOnTheWire() {
+        QFETCH(QByteArray, method);
+        QFETCH(QList<WirePiece>, wire);
+        QFETCH(bool, complete);
+        const ScopedTransferTimeout shortWait(std::chrono::milliseconds(300));
+        m_service->on(method, "/api/v1/wire/", ScriptedResponse::onTheWire(wire));
+        const ApiRequest request = makeRequest(method, "/api/v1/wire/", HeaderSet::Bearer, "tok");
+        if (complete) {
+            const ApiResponse r = send(request);
+            QCOMPARE(r.status, 200);
+            QCOMPARE(r.body, QByteArray(R"({"access":"tok"})"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(TransportError, send(request));
+        }
+    }
+
+    // As measured: a sign-in answer cut off after its status gave a token.
+    void aCutOffSignInAnswerGivesNoToken() {
+        m_service->on("POST", "/api/v1/sso/get-jwt/",
+                      ScriptedResponse::onTheWire({{"HTTP/1.1 200 OK\r\nContent-Type: "
+                                                    "application/json\r\nContent-Length: 64\r\n\r\n"
+                                                    R"({"access":"tok"})"}}));
+        // A transport failure, with the network layer's own text, not a token or a DataError.
+        QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(wembra_ai_handler::login(
+                                                     QStringLiteral("ana"), QStringLiteral("pw"))));
+    }
+
+    // Qt marks failing statuses as errors too; those still reach the routine with their body.
+    void failingStatusesReachTheCaller_data() {
+        QTest::addColumn<int>("status");
+        for (const int status :
+             {400, 401, 403, 404, 405, 409, 410, 418, 422, 429, 500, 501, 502, 503, 504, 599})
+            QTest::addRow("%d", status) << status;
+    }
+    void failingStatusesReachTheCaller() {
+        QFETCH(int, status);
+        m_service->on("POST", "/api/v1/x/",
+                      ScriptedResponse::json(status, R"({"server_message":"no"})"));
+        const ApiResponse r = send(
+            makeRequest("POST", "/api/v1/x/", HeaderSet::Bearer, "tok", FormFields{{"a", "1"}}));
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.body, QByteArray(R"({"server_message":"no"})"));
     }
 };
 

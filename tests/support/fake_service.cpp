@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -55,6 +57,18 @@ ScriptedResponse ScriptedResponse::raw(int status, const QByteArray& body,
     ScriptedResponse response{status, {}, body};
     if (!contentType.isEmpty())
         response.headers.append({"Content-Type", contentType});
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::silence() {
+    ScriptedResponse response;
+    response.silent = true;
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::onTheWire(QList<WirePiece> pieces) {
+    ScriptedResponse response;
+    response.wire = std::move(pieces);
     return response;
 }
 
@@ -118,6 +132,21 @@ void respond(QHttpServerResponder& responder, const ScriptedResponse& response) 
     responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
     responder.writeBody(response.body);
 }
+
+// Writes the pieces one after another, then closes the connection.
+void writeWire(const QPointer<QTcpSocket>& socket, QList<WirePiece> pieces) {
+    if (!socket)
+        return;
+    if (pieces.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const WirePiece piece = pieces.takeFirst();
+    QTimer::singleShot(piece.delayMs, socket, [socket, piece, pieces] {
+        socket->write(piece.bytes);
+        writeWire(socket, pieces);
+    });
+}
 } // namespace
 
 bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -139,6 +168,12 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         }
     }
 
+    if (response.silent)
+        return true;
+    if (!response.wire.isEmpty()) {
+        writeWire(socket, response.wire);
+        return true;
+    }
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     if (response.delayMs <= 0) {
         respond(*responder, response);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // One request as it reached the fake service.
 struct RecordedRequest {
@@ -28,15 +29,28 @@ struct RecordedRequest {
     HeaderList programHeaders() const;
 };
 
+// Bytes written to the connection as they are, after a delay counted from the piece before.
+struct WirePiece {
+    QByteArray bytes;
+    int delayMs = 0;
+};
+
 struct ScriptedResponse {
     int status = 200;
     HeaderList headers;
     QByteArray body;
     int delayMs = 0;
+    // Never answers: the connection stays open, silent, as long as the service does.
+    bool silent = false;
+    // When set, written in place of the answer above, then the connection is closed: answers
+    // that an HTTP server would not write (a body short of its Content-Length, a trickle).
+    QList<WirePiece> wire = {};
 
     // A JSON body with "Content-Type: application/json".
     static ScriptedResponse json(int status, const QByteArray& body);
     static ScriptedResponse raw(int status, const QByteArray& body, const QByteArray& contentType);
+    static ScriptedResponse silence();
+    static ScriptedResponse onTheWire(QList<WirePiece> pieces);
 };
 
 // A REST service on 127.0.0.1 that records every request and answers with scripted bytes.
