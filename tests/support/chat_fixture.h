@@ -54,7 +54,8 @@ public:
                 store, auth, scheduler, socketUrl.value_or(chat.url()),
                 [this](QWidget* screen, const QString& message, const QString& title) {
                     popups.append({screen, message, title});
-                }},
+                },
+                connectTimeout},
             ChatProvider::kDefaultAssistantName, std::move(mode));
     }
 
@@ -73,6 +74,8 @@ public:
     FakeSecureStore store;
     RecordingScheduler scheduler;
     AuthProvider auth{{store, clock, scheduler}};
+    // The chat socket's connect time-out for the providers made from now on.
+    std::chrono::milliseconds connectTimeout = ChatProvider::kConnectTimeout;
     QList<ShownPopup> popups;
 };
 
