@@ -110,7 +110,7 @@ QNetworkReply* sendOnce(const QUrl& url, const ApiRequest& request) {
         QHttpPart part;
         const QString fileName = QFileInfo(upload->path).fileName();
         part.setRawHeader("Content-Disposition",
-                          "form-data; name=\"file\"; filename=\"" + fileName.toUtf8() + '"');
+                          "form-data; name=\"file\"; filename=" + quoteMultipartFileName(fileName));
         part.setRawHeader("Content-Type", "application/octet-stream");
         part.setBodyDevice(file.get());
         file.release()->setParent(multipart);

@@ -111,9 +111,29 @@ private slots:
         QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
     }
 
+    // The part always has exactly its two headers, and the service reads the whole name.
+    void multipartStreamsOneFilePart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("disposition");
+        QTest::newRow("plain") << "report 1.png"
+                               << QByteArray(R"(form-data; name="file"; filename="report 1.png")");
+        QTest::newRow("quote and line break")
+            << "a\"b\r\nX-Injected: 1.png"
+            << QByteArray("form-data; name=\"file\"; filename=\"a\\\"b%0D%0AX-Injected: 1.png\"");
+        QTest::newRow("backslashes") << "back\\slash\\\".png"
+                                     << QByteArray("form-data; name=\"file\"; "
+                                                   "filename=\"back\\\\slash\\\\\\\".png\"");
+        QTest::newRow("lone CR and LF")
+            << "a\rb\nc.png" << QByteArray(R"(form-data; name="file"; filename="a%0Db%0Ac.png")");
+        QTest::newRow("not ascii") << QString::fromUtf8("Zoë €.png")
+                                   << QByteArray("form-data; name=\"file\"; filename=\"Zo\xc3\xab "
+                                                 "\xe2\x82\xac.png\"");
+    }
     void multipartStreamsOneFilePart() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, disposition);
         QTemporaryDir dir;
-        const QString path = dir.filePath("report 1.png");
+        const QString path = dir.filePath(name);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\x89PNG-bytes");
@@ -123,10 +143,13 @@ private slots:
                          MultipartFile{path}));
         const RecordedRequest& sent = m_service->requests().first();
         QVERIFY(sent.header("Content-Type").startsWith("multipart/form-data; boundary="));
-        QVERIFY(sent.body.contains(
-            "Content-Disposition: form-data; name=\"file\"; filename=\"report 1.png\""));
-        QVERIFY(sent.body.contains("Content-Type: application/octet-stream"));
-        QVERIFY(sent.body.contains("\x89PNG-bytes"));
+        const QList<MultipartPart> parts = sent.multipartParts();
+        QCOMPARE(parts.size(), 1);
+        const QList<QByteArray> headers = {"Content-Disposition: " + disposition,
+                                           "Content-Type: application/octet-stream"};
+        QCOMPARE(parts.first().headerLines, headers);
+        QCOMPARE(parts.first().fileName(), std::optional<QString>(name));
+        QCOMPARE(parts.first().content, QByteArray("\x89PNG-bytes"));
     }
 
     // A service that takes the request and never answers: the request fails after the time-out.

@@ -12,6 +12,16 @@
 #include <functional>
 #include <optional>
 
+// One part of a multipart body as sent.
+struct MultipartPart {
+    QList<QByteArray> headerLines;
+    QByteArray content;
+
+    // The "filename" of its Content-Disposition as a service reads it: the quoted string
+    // unescaped, then %0D and %0A turned back into CR and LF.
+    std::optional<QString> fileName() const;
+};
+
 // One request as it reached the fake service.
 struct RecordedRequest {
     QByteArray method;
@@ -23,6 +33,8 @@ struct RecordedRequest {
     QByteArray header(QByteArrayView name) const;
     // The fields of a form body, decoded.
     QHash<QString, QString> formFields() const;
+    // The parts of a multipart body, in order.
+    QList<MultipartPart> multipartParts() const;
     // The token of an "Authorization: Bearer" header, or an empty text.
     QString bearerToken() const;
     // The headers the program chose, without those the HTTP layer adds by itself.
