@@ -43,17 +43,46 @@ std::chrono::milliseconds& currentTransferTimeout() {
     return timeout;
 }
 
-QUrl requestUrl(const ApiRequest& request) {
-    QByteArray address = ApiSettings::current().baseUrl.toUtf8() + request.path.toUtf8();
-    if (!request.query.empty())
-        address += '?' + encodeQuery(request.query);
-    return QUrl::fromEncoded(address, QUrl::StrictMode);
-}
-
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host() == b.host() &&
            a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
                b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+// A "." or ".." segment, also percent-encoded: the address would name another place than its
+// text says once something on the way resolves it.
+bool hasDotSegment(const QString& path) {
+    qsizetype end = 0;
+    while (end < path.size() && path[end] != QLatin1Char('?') && path[end] != QLatin1Char('#'))
+        ++end;
+    for (const QString& segment : path.left(end).split(QLatin1Char('/'))) {
+        const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+        if (decoded == QLatin1String(".") || decoded == QLatin1String(".."))
+            return true;
+    }
+    return false;
+}
+
+[[noreturn]] void refuseAddress(const QString& path) {
+    throw DataError(
+        QStringLiteral("Refused request address: the path \"%1\" leaves the service").arg(path));
+}
+
+// The base address followed directly by the path (and the query), checked to stay on the
+// configured service's scheme, host and port.
+QUrl requestUrl(const ApiRequest& request) {
+    const QString& path = request.path;
+    if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1String("//")) ||
+        hasDotSegment(path))
+        refuseAddress(path);
+    const QString& base = ApiSettings::current().baseUrl;
+    QByteArray address = base.toUtf8() + path.toUtf8();
+    if (!request.query.empty())
+        address += '?' + encodeQuery(request.query);
+    const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
+    if (!url.isValid() || !sameOrigin(url, QUrl(base, QUrl::StrictMode)))
+        refuseAddress(path);
+    return url;
 }
 
 // Qt reports a failing status as one of these errors. Any other error means the exchange itself

@@ -11,6 +11,10 @@
 // transfer time-out, or a reply that ended in a network error (a body cut off short of its
 // length) whatever its status.
 //
+// Every address stays on the configured service: a path that does not begin with exactly one
+// "/", that holds dot segments, or whose address has another scheme, host or port is refused
+// (DataError) before any traffic, since the bearer token goes wherever the address points.
+//
 // Redirects are never followed automatically: a redirect answer to anything but GET reaches
 // the caller, and a GET follows a redirect only within the same origin, so credentials never
 // travel to another host.

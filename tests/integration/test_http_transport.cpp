@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 Q_DECLARE_METATYPE(QList<WirePiece>)
 
@@ -267,6 +268,51 @@ private slots:
             makeRequest("POST", "/api/v1/x/", HeaderSet::Bearer, "tok", FormFields{{"a", "1"}}));
         QCOMPARE(r.status, status);
         QCOMPARE(r.body, QByteArray(R"({"server_message":"no"})"));
+    }
+
+    // The bearer token goes wherever the address points: a path that could leave the service is
+    // refused before any traffic. "{elsewhere}" stands for another local service's host and port.
+    void addressesStayOnTheService_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("user info before another host") << "@{elsewhere}/x" << false;
+        QTest::newRow("longer host name") << ".other.example/x" << false;
+        QTest::newRow("another port") << ":1/x" << false;
+        QTest::newRow("network path") << "//{elsewhere}/x" << false;
+        QTest::newRow("three slashes") << "///x" << false;
+        QTest::newRow("relative") << "x" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("query only") << "?x=1" << false;
+        QTest::newRow("dot segments") << "/api/v1/../.." << false;
+        QTest::newRow("dot segment turning into a network path") << "/.//{elsewhere}/x" << false;
+        QTest::newRow("encoded dot segment") << "/api/v1/%2E%2e/x/" << false;
+        QTest::newRow("single dot") << "/api/./v1/" << false;
+        QTest::newRow("backslash") << "/\\{elsewhere}/x" << false;
+        QTest::newRow("service path") << "/api/v1/account/reports/options/" << true;
+        QTest::newRow("root") << "/" << true;
+        QTest::newRow("dots inside names") << "/api/v1/a.b/..c/.d/" << true;
+        QTest::newRow("at sign inside the path") << "/api/v1/x@{elsewhere}/" << true;
+    }
+    void addressesStayOnTheService() {
+        QFETCH(QString, path);
+        QFETCH(bool, accepted);
+        FakeService elsewhere;
+        elsewhere.on("GET", "/x", ScriptedResponse::json(200, "{}"));
+        path.replace(QStringLiteral("{elsewhere}"),
+                     QStringLiteral("127.0.0.1:%1").arg(elsewhere.port()));
+        const QString served = QUrl::fromEncoded(path.toUtf8()).path();
+        m_service->on("GET", served, ScriptedResponse::json(200, "{}"));
+        const ApiRequest request = makeRequest("GET", path, HeaderSet::Bearer, "tok");
+        if (accepted) {
+            QCOMPARE(send(request).status, 200);
+            QCOMPARE(m_service->requests().size(), 1);
+            QCOMPARE(m_service->requests().first().path, served);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DataError, send(request));
+            settle();
+            QVERIFY(m_service->requests().isEmpty());
+        }
+        QVERIFY(elsewhere.requests().isEmpty());
     }
 };
 
