@@ -110,6 +110,21 @@ QByteArray encodeQuery(const QueryItems& items) {
     return out;
 }
 
+QByteArray quoteMultipartFileName(const QString& fileName) {
+    QByteArray out = "\"";
+    for (const char c : fileName.toUtf8()) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\r')
+            out += "%0D";
+        else if (c == '\n')
+            out += "%0A";
+        else
+            out += c;
+    }
+    return out + '"';
+}
+
 HeaderList headersFor(HeaderSet set, const QString& token) {
     const ApiSettings& settings = ApiSettings::current();
     const QByteArray bearer = "Bearer " + token.toUtf8();

@@ -67,4 +67,8 @@ struct ApiResponse {
 QByteArray encodeQueryComponent(const QString& text);
 QByteArray encodeForm(const FormFields& fields);
 QByteArray encodeQuery(const QueryItems& items);
+// A file name as the quoted string of a multipart Content-Disposition: a quote or backslash is
+// escaped with a backslash, CR and LF are percent-encoded, so no name can end the header early
+// or add lines to the part.
+QByteArray quoteMultipartFileName(const QString& fileName);
 HeaderList headersFor(HeaderSet set, const QString& token);

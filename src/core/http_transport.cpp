@@ -38,11 +38,9 @@ QNetworkAccessManager& networkManager() {
 
 constexpr int kMaxRedirects = 5;
 
-QUrl requestUrl(const ApiRequest& request) {
-    QByteArray address = ApiSettings::current().baseUrl.toUtf8() + request.path.toUtf8();
-    if (!request.query.empty())
-        address += '?' + encodeQuery(request.query);
-    return QUrl::fromEncoded(address, QUrl::StrictMode);
+std::chrono::milliseconds& currentTransferTimeout() {
+    static std::chrono::milliseconds timeout = kTransferTimeout;
+    return timeout;
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -51,8 +49,77 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
                b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+// A "." or ".." segment, also percent-encoded: the address would name another place than its
+// text says once something on the way resolves it.
+bool hasDotSegment(const QString& path) {
+    qsizetype end = 0;
+    while (end < path.size() && path[end] != QLatin1Char('?') && path[end] != QLatin1Char('#'))
+        ++end;
+    for (const QString& segment : path.left(end).split(QLatin1Char('/'))) {
+        const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+        if (decoded == QLatin1String(".") || decoded == QLatin1String(".."))
+            return true;
+    }
+    return false;
+}
+
+[[noreturn]] void refuseAddress(const QString& path) {
+    throw DataError(
+        QStringLiteral("Refused request address: the path \"%1\" leaves the service").arg(path));
+}
+
+// The base address followed directly by the path (and the query), checked to stay on the
+// configured service's scheme, host and port.
+QUrl requestUrl(const ApiRequest& request) {
+    const QString& path = request.path;
+    if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1String("//")) ||
+        hasDotSegment(path))
+        refuseAddress(path);
+    const QString& base = ApiSettings::current().baseUrl;
+    QByteArray address = base.toUtf8() + path.toUtf8();
+    if (!request.query.empty())
+        address += '?' + encodeQuery(request.query);
+    const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
+    if (!url.isValid() || !sameOrigin(url, QUrl(base, QUrl::StrictMode)))
+        refuseAddress(path);
+    return url;
+}
+
+// Qt reports a failing status as one of these errors. Any other error means the exchange itself
+// broke, also after the status line (a body cut off short of its length, a reset).
+bool isStatusError(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ProtocolInvalidOperationError:     // 400, 418
+    case QNetworkReply::AuthenticationRequiredError:       // 401
+    case QNetworkReply::ContentAccessDenied:               // 403
+    case QNetworkReply::ContentNotFoundError:              // 404
+    case QNetworkReply::ContentOperationNotPermittedError: // 405
+    case QNetworkReply::ProxyAuthenticationRequiredError:  // 407
+    case QNetworkReply::ContentConflictError:              // 409
+    case QNetworkReply::ContentGoneError:                  // 410
+    case QNetworkReply::UnknownContentError:               // other 4xx
+    case QNetworkReply::InternalServerError:               // 500
+    case QNetworkReply::OperationNotImplementedError:      // 501
+    case QNetworkReply::ServiceUnavailableError:           // 503
+    case QNetworkReply::UnknownServerError:                // other 5xx
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString transportFailureText(const QNetworkReply& reply) {
+    // Nothing else aborts a reply: a cancelled one is the transfer time-out's doing.
+    if (reply.error() == QNetworkReply::OperationCanceledError ||
+        reply.error() == QNetworkReply::TimeoutError)
+        return QStringLiteral("Request timed out: the service sent nothing for %1 seconds")
+            .arg(double(transferTimeout().count()) / 1000.0);
+    return reply.errorString();
+}
+
 QNetworkReply* sendOnce(const QUrl& url, const ApiRequest& request) {
     QNetworkRequest netRequest(url);
+    netRequest.setTransferTimeout(int(transferTimeout().count()));
     for (const auto& [name, value] : headersFor(request.headerSet, request.token))
         netRequest.setRawHeader(name, value);
 
@@ -72,7 +139,7 @@ QNetworkReply* sendOnce(const QUrl& url, const ApiRequest& request) {
         QHttpPart part;
         const QString fileName = QFileInfo(upload->path).fileName();
         part.setRawHeader("Content-Disposition",
-                          "form-data; name=\"file\"; filename=\"" + fileName.toUtf8() + '"');
+                          "form-data; name=\"file\"; filename=" + quoteMultipartFileName(fileName));
         part.setRawHeader("Content-Type", "application/octet-stream");
         part.setBodyDevice(file.get());
         file.release()->setParent(multipart);
@@ -98,6 +165,8 @@ QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
             sendOnce(url, request), [](QNetworkReply* r) { r->deleteLater(); });
         co_await qCoro(reply.get()).waitForFinished();
 
+        if (reply->error() != QNetworkReply::NoError && !isStatusError(reply->error()))
+            throw TransportError(transportFailureText(*reply));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             throw TransportError(reply->errorString());
@@ -113,4 +182,17 @@ QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
             throw TransportError(QStringLiteral("Redirect loop detected"));
         url = target;
     }
+}
+
+std::chrono::milliseconds transferTimeout() {
+    return currentTransferTimeout();
+}
+
+ScopedTransferTimeout::ScopedTransferTimeout(std::chrono::milliseconds timeout)
+    : m_previous(currentTransferTimeout()) {
+    currentTransferTimeout() = timeout;
+}
+
+ScopedTransferTimeout::~ScopedTransferTimeout() {
+    currentTransferTimeout() = m_previous;
 }

@@ -4,10 +4,37 @@
 
 #include <qcorotask.h>
 
+#include <chrono>
+
 // Sends one request to the service and reads the whole response. Statuses are left to the
-// routines; only a failed connection raises (TransportError).
+// routines; a failed exchange raises TransportError: no connection, no byte moving for the
+// transfer time-out, or a reply that ended in a network error (a body cut off short of its
+// length) whatever its status.
+//
+// Every address stays on the configured service: a path that does not begin with exactly one
+// "/", that holds dot segments, or whose address has another scheme, host or port is refused
+// (DataError) before any traffic, since the bearer token goes wherever the address points.
 //
 // Redirects are never followed automatically: a redirect answer to anything but GET reaches
 // the caller, and a GET follows a redirect only within the same origin, so credentials never
 // travel to another host.
 QCoro::Task<ApiResponse> performRequest(ApiRequest request);
+
+// How long a request may go without a byte arriving or leaving before it fails. A slow answer
+// that keeps arriving is never cut.
+inline constexpr std::chrono::milliseconds kTransferTimeout{30'000};
+
+// The transfer time-out in force: kTransferTimeout unless a ScopedTransferTimeout replaced it.
+std::chrono::milliseconds transferTimeout();
+
+// Replaces the transfer time-out for its lifetime; tests drive time-outs with short values.
+class ScopedTransferTimeout {
+public:
+    explicit ScopedTransferTimeout(std::chrono::milliseconds timeout);
+    ~ScopedTransferTimeout();
+    ScopedTransferTimeout(const ScopedTransferTimeout&) = delete;
+    ScopedTransferTimeout& operator=(const ScopedTransferTimeout&) = delete;
+
+private:
+    std::chrono::milliseconds m_previous;
+};

@@ -83,6 +83,9 @@ ChatProvider::ChatProvider(Services services, QString assistantName, std::option
     , m_mode(std::move(mode))
     , m_assistantName(std::move(assistantName))
     , m_signedInToken(m_auth.jwtToken()) {
+    m_connectTimer.setSingleShot(true);
+    m_connectTimer.setInterval(services.connectTimeout);
+    connect(&m_connectTimer, &QTimer::timeout, this, [this] { onChannelError(m_channel); });
     connect(&m_auth, &AuthProvider::changed, this, &ChatProvider::followSignIn);
     startDetached(startNewConversation(nullptr), "Starting a conversation failed");
 }
@@ -203,6 +206,10 @@ bool ChatProvider::openChannel(const QString& token, const QString& question) {
             [socket, frame = clientFrame(question, QString(), m_mode)] {
                 socket->sendTextMessage(frame);
             });
+    // Only silence before the first frame counts: from then on the service is answering.
+    connect(socket, &QWebSocket::textMessageReceived, &m_connectTimer, qOverload<>(&QTimer::stop));
+    connect(socket, &QWebSocket::binaryMessageReceived, &m_connectTimer,
+            qOverload<>(&QTimer::stop));
     connect(socket, &QWebSocket::textMessageReceived, this, &ChatProvider::_handleStreamEvent);
     connect(socket, &QWebSocket::binaryMessageReceived, this,
             [](const QByteArray&) { reportInvalidEvent(QStringLiteral("a binary frame")); });
@@ -220,19 +227,23 @@ bool ChatProvider::openChannel(const QString& token, const QString& question) {
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setRawHeader("execute-level", ApiSettings::current().executeLevel);
     socket->open(request);
+    m_connectTimer.start();
     return true;
 }
 
 void ChatProvider::retireChannel(bool failed) {
     QWebSocket* socket = m_channel.data();
     m_channel.clear();
+    m_connectTimer.stop();
     if (!socket)
         return;
     socket->disconnect(this);
+    socket->disconnect(&m_connectTimer);
     // A failed socket may still read as connected, but nothing can be written to it any more.
     if (!failed && socket->state() == QAbstractSocket::ConnectedState) {
         // The closing handshake still needs the socket; it goes once the service has answered.
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        // Qt always sends a close code; the service gets 1000 (normal closure).
         socket->close();
     } else {
         if (socket->state() != QAbstractSocket::UnconnectedState)
@@ -242,7 +253,7 @@ void ChatProvider::retireChannel(bool failed) {
 }
 
 void ChatProvider::onChannelError(QWebSocket* socket) {
-    if (socket != m_channel)
+    if (!socket || socket != m_channel)
         return;
     retireChannel(true);
     _handleDisconnect();

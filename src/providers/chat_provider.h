@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -36,6 +38,10 @@ public:
     // Shows a failure on a screen: (screen, message, title).
     using PopupPresenter = std::function<void(QWidget*, const QString&, const QString&)>;
 
+    // A service that takes the connection and never answers ends the exchange as a failed
+    // socket after this long. Once an event has arrived an answer may take as long as it needs.
+    static constexpr std::chrono::milliseconds kConnectTimeout{30'000};
+
     struct Services {
         SecureStore& store;
         // Followed for sign-outs: every sign-out empties the conversation.
@@ -43,6 +49,8 @@ public:
         NotificationScheduler& scheduler;
         QUrl chatSocketUrl;
         PopupPresenter showPopup;
+        // How long a chat socket may stay silent before its first event.
+        std::chrono::milliseconds connectTimeout = kConnectTimeout;
     };
 
     static inline const QString kDefaultAssistantName = QStringLiteral("Wembra");
@@ -147,6 +155,8 @@ private:
     NotificationScheduler& m_scheduler;
     QUrl m_chatSocketUrl;
     PopupPresenter m_showPopup;
+    // Runs from the socket's opening to its first frame.
+    QTimer m_connectTimer;
 
     std::optional<QString> m_mode;
     QString m_assistantName;

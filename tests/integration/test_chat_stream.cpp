@@ -357,6 +357,54 @@ private slots:
         QCOMPARE(m_chat->messages().last().text, ChatProvider::kConnectionProblem);
     }
 
+    // A service that takes the connection and never answers: after the connect time-out the
+    // exchange ends as a failed socket, and the next question goes through.
+    void aSilentServiceEndsTheExchangeAfterTheTimeOut_data() {
+        QTest::addColumn<bool>("handshakeAnswered");
+        QTest::newRow("opening request unanswered") << false;
+        QTest::newRow("connected, no event") << true;
+    }
+    void aSilentServiceEndsTheExchangeAfterTheTimeOut() {
+        QFETCH(bool, handshakeAnswered);
+        m_f->connectTimeout = std::chrono::milliseconds(300);
+        m_chat = m_f->makeProvider();
+        if (handshakeAnswered)
+            m_f->chat.enqueue(ChatScript());
+        else
+            m_f->chat.holdHandshakes();
+        ask();
+        QTRY_VERIFY(!m_chat->isLoading());
+        QCOMPARE(m_chat->messages().size(), 2);
+        QCOMPARE(m_chat->messages().last().senderName, QStringLiteral("Error"));
+        QCOMPARE(m_chat->messages().last().text, ChatProvider::kConnectionProblem);
+        if (handshakeAnswered)
+            QTRY_VERIFY(connection(0)->hasEnded());
+        else
+            QCOMPARE(m_f->chat.heldHandshakes(), 1);
+
+        m_f->chat.holdHandshakes(false);
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Back")).event(done("m2")));
+        ask(QStringLiteral("Again?"));
+        waitForIdle();
+        QCOMPARE(m_chat->messages().last().text, QStringLiteral("Back"));
+    }
+
+    // Only silence before the first event counts: an answer may pause as long as it needs.
+    void aSlowAnswerIsNotCut() {
+        m_f->connectTimeout = std::chrono::milliseconds(200);
+        m_chat = m_f->makeProvider();
+        m_f->chat.enqueue(ChatScript()
+                              .event(tool("Reading"), 100)
+                              .event(streamStart(), 300)
+                              .event(delta("Slow"), 300)
+                              .event(done("m1"), 300));
+        ask();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_chat->isLoading(), 5000);
+        QCOMPARE(m_chat->messages().size(), 2);
+        QCOMPARE(m_chat->messages().last().text, QStringLiteral("Slow"));
+        QCOMPARE(m_chat->messages().last().messageId, std::optional<QString>("m1"));
+    }
+
     void reportsASocketThatCannotBeOpened() {
         m_chat =
             m_f->makeProvider(std::nullopt, QUrl(QStringLiteral("http://127.0.0.1:1/ws/chat/")));

@@ -1,11 +1,16 @@
 #include "core/app_error.h"
 #include "core/http_transport.h"
+#include "core/wembra_ai_handler/session.h"
 #include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+Q_DECLARE_METATYPE(QList<WirePiece>)
 
 // Request sending rules that every routine relies on.
 class TestHttpTransport : public QObject {
@@ -107,9 +112,29 @@ private slots:
         QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
     }
 
+    // The part always has exactly its two headers, and the service reads the whole name.
+    void multipartStreamsOneFilePart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("disposition");
+        QTest::newRow("plain") << "report 1.png"
+                               << QByteArray(R"(form-data; name="file"; filename="report 1.png")");
+        QTest::newRow("quote and line break")
+            << "a\"b\r\nX-Injected: 1.png"
+            << QByteArray("form-data; name=\"file\"; filename=\"a\\\"b%0D%0AX-Injected: 1.png\"");
+        QTest::newRow("backslashes") << "back\\slash\\\".png"
+                                     << QByteArray("form-data; name=\"file\"; "
+                                                   "filename=\"back\\\\slash\\\\\\\".png\"");
+        QTest::newRow("lone CR and LF")
+            << "a\rb\nc.png" << QByteArray(R"(form-data; name="file"; filename="a%0Db%0Ac.png")");
+        QTest::newRow("not ascii") << QString::fromUtf8("Zoë €.png")
+                                   << QByteArray("form-data; name=\"file\"; filename=\"Zo\xc3\xab "
+                                                 "\xe2\x82\xac.png\"");
+    }
     void multipartStreamsOneFilePart() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, disposition);
         QTemporaryDir dir;
-        const QString path = dir.filePath("report 1.png");
+        const QString path = dir.filePath(name);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\x89PNG-bytes");
@@ -119,10 +144,175 @@ private slots:
                          MultipartFile{path}));
         const RecordedRequest& sent = m_service->requests().first();
         QVERIFY(sent.header("Content-Type").startsWith("multipart/form-data; boundary="));
-        QVERIFY(sent.body.contains(
-            "Content-Disposition: form-data; name=\"file\"; filename=\"report 1.png\""));
-        QVERIFY(sent.body.contains("Content-Type: application/octet-stream"));
-        QVERIFY(sent.body.contains("\x89PNG-bytes"));
+        const QList<MultipartPart> parts = sent.multipartParts();
+        QCOMPARE(parts.size(), 1);
+        const QList<QByteArray> headers = {"Content-Disposition: " + disposition,
+                                           "Content-Type: application/octet-stream"};
+        QCOMPARE(parts.first().headerLines, headers);
+        QCOMPARE(parts.first().fileName(), std::optional<QString>(name));
+        QCOMPARE(parts.first().content, QByteArray("\x89PNG-bytes"));
+    }
+
+    // A service that takes the request and never answers: the request fails after the time-out.
+    void aSilentServiceFailsAfterTheTimeOut_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("form");
+        QTest::newRow("GET") << QByteArray("GET") << false;
+        QTest::newRow("POST with a form") << QByteArray("POST") << true;
+    }
+    void aSilentServiceFailsAfterTheTimeOut() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, form);
+        const ScopedTransferTimeout shortWait(std::chrono::milliseconds(300));
+        m_service->on(method, "/api/v1/silent/", ScriptedResponse::silence());
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QString> failure = failureText(performRequest(
+            makeRequest(method, "/api/v1/silent/", HeaderSet::Bearer, "tok",
+                        form ? RequestBody(FormFields{{"a", "1"}}) : RequestBody())));
+        QVERIFY(clock.elapsed() >= 250);
+        QCOMPARE(failure, std::optional<QString>("Request timed out: the service sent nothing for "
+                                                 "0.3 seconds"));
+        QCOMPARE(m_service->requests().size(), 1);
+    }
+
+    void theTimeOutIsThirtySecondsUnlessATestSetsOne() {
+        QCOMPARE(transferTimeout(), std::chrono::milliseconds(30'000));
+        {
+            const ScopedTransferTimeout shortWait(std::chrono::milliseconds(5));
+            QCOMPARE(transferTimeout(), std::chrono::milliseconds(5));
+        }
+        QCOMPARE(transferTimeout(), std::chrono::milliseconds(30'000));
+    }
+
+    // What arrives on the wire decides: a reply that ends in a network error fails whatever
+    // its status; a body that keeps coming is never cut by the time-out.
+    void answersOnTheWire_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QList<WirePiece>>("wire");
+        QTest::addColumn<bool>("complete");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        const QByteArray notFound = "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\n";
+        QTest::newRow("whole body, then closed")
+            << QByteArray("POST")
+            << QList<WirePiece>{{ok + "Content-Length: 16\r\n\r\n" + R"({"access":"tok"})"}}
+            << true;
+        QTest::newRow("no length, ended by the close")
+            << QByteArray("POST") << QList<WirePiece>{{ok + "\r\n" + R"({"access":"tok"})"}}
+            << true;
+        QTest::newRow("a trickle longer than the time-out")
+            << QByteArray("GET")
+            << QList<WirePiece>{{ok + "Content-Length: 16\r\n\r\n" + "{\"acc"},
+                                {"ess\"", 150},
+                                {":\"to", 150},
+                                {"k\"}", 150}}
+            << true;
+        QTest::newRow("200 short of its length")
+            << QByteArray("POST")
+            << QList<WirePiece>{{ok + "Content-Length: 100\r\n\r\n" + R"({"access":"tok"})"}}
+            << false;
+        QTest::newRow("GET short of its length")
+            << QByteArray("GET")
+            << QList<WirePiece>{{ok + "Content-Length: 100\r\n\r\n" + R"({"access":"tok"})"}}
+            << false;
+        QTest::newRow("404 short of its length")
+            << QByteArray("POST") << QList<WirePiece>{{notFound + "Content-Length: 100\r\n\r\n{}"}}
+            << false;
+        QTest::newRow("chunked without its last chunk")
+            << QByteArray("POST")
+            << QList<WirePiece>{{ok + "Transfer-Encoding: chunked\r\n\r\n10\r\n" +
+                                 R"({"access":"tok"})" + "\r\n"}}
+            << false;
+        QTest::newRow("closed after the status line")
+            << QByteArray("POST") << QList<WirePiece>{{"HTTP/1.1 200 OK\r\n"}} << false;
+    }
+    void answersOnTheWire() {
+        QFETCH(QByteArray, method);
+        QFETCH(QList<WirePiece>, wire);
+        QFETCH(bool, complete);
+        const ScopedTransferTimeout shortWait(std::chrono::milliseconds(300));
+        m_service->on(method, "/api/v1/wire/", ScriptedResponse::onTheWire(wire));
+        const ApiRequest request = makeRequest(method, "/api/v1/wire/", HeaderSet::Bearer, "tok");
+        if (complete) {
+            const ApiResponse r = send(request);
+            QCOMPARE(r.status, 200);
+            QCOMPARE(r.body, QByteArray(R"({"access":"tok"})"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(TransportError, send(request));
+        }
+    }
+
+    // As measured: a sign-in answer cut off after its status gave a token.
+    void aCutOffSignInAnswerGivesNoToken() {
+        m_service->on("POST", "/api/v1/sso/get-jwt/",
+                      ScriptedResponse::onTheWire({{"HTTP/1.1 200 OK\r\nContent-Type: "
+                                                    "application/json\r\nContent-Length: 64\r\n\r\n"
+                                                    R"({"access":"tok"})"}}));
+        // A transport failure, with the network layer's own text, not a token or a DataError.
+        QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(wembra_ai_handler::login(
+                                                     QStringLiteral("ana"), QStringLiteral("pw"))));
+    }
+
+    // Qt marks failing statuses as errors too; those still reach the routine with their body.
+    void failingStatusesReachTheCaller_data() {
+        QTest::addColumn<int>("status");
+        for (const int status :
+             {400, 401, 403, 404, 405, 409, 410, 418, 422, 429, 500, 501, 502, 503, 504, 599})
+            QTest::addRow("%d", status) << status;
+    }
+    void failingStatusesReachTheCaller() {
+        QFETCH(int, status);
+        m_service->on("POST", "/api/v1/x/",
+                      ScriptedResponse::json(status, R"({"server_message":"no"})"));
+        const ApiResponse r = send(
+            makeRequest("POST", "/api/v1/x/", HeaderSet::Bearer, "tok", FormFields{{"a", "1"}}));
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.body, QByteArray(R"({"server_message":"no"})"));
+    }
+
+    // The bearer token goes wherever the address points: a path that could leave the service is
+    // refused before any traffic. "{elsewhere}" stands for another local service's host and port.
+    void addressesStayOnTheService_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("user info before another host") << "@{elsewhere}/x" << false;
+        QTest::newRow("longer host name") << ".other.example/x" << false;
+        QTest::newRow("another port") << ":1/x" << false;
+        QTest::newRow("network path") << "//{elsewhere}/x" << false;
+        QTest::newRow("three slashes") << "///x" << false;
+        QTest::newRow("relative") << "x" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("query only") << "?x=1" << false;
+        QTest::newRow("dot segments") << "/api/v1/../.." << false;
+        QTest::newRow("dot segment turning into a network path") << "/.//{elsewhere}/x" << false;
+        QTest::newRow("encoded dot segment") << "/api/v1/%2E%2e/x/" << false;
+        QTest::newRow("single dot") << "/api/./v1/" << false;
+        QTest::newRow("backslash") << "/\\{elsewhere}/x" << false;
+        QTest::newRow("service path") << "/api/v1/account/reports/options/" << true;
+        QTest::newRow("root") << "/" << true;
+        QTest::newRow("dots inside names") << "/api/v1/a.b/..c/.d/" << true;
+        QTest::newRow("at sign inside the path") << "/api/v1/x@{elsewhere}/" << true;
+    }
+    void addressesStayOnTheService() {
+        QFETCH(QString, path);
+        QFETCH(bool, accepted);
+        FakeService elsewhere;
+        elsewhere.on("GET", "/x", ScriptedResponse::json(200, "{}"));
+        path.replace(QStringLiteral("{elsewhere}"),
+                     QStringLiteral("127.0.0.1:%1").arg(elsewhere.port()));
+        const QString served = QUrl::fromEncoded(path.toUtf8()).path();
+        m_service->on("GET", served, ScriptedResponse::json(200, "{}"));
+        const ApiRequest request = makeRequest("GET", path, HeaderSet::Bearer, "tok");
+        if (accepted) {
+            QCOMPARE(send(request).status, 200);
+            QCOMPARE(m_service->requests().size(), 1);
+            QCOMPARE(m_service->requests().first().path, served);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DataError, send(request));
+            settle();
+            QVERIFY(m_service->requests().isEmpty());
+        }
+        QVERIFY(elsewhere.requests().isEmpty());
     }
 };
 

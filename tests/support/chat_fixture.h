@@ -46,16 +46,23 @@ public:
                         {"name", json::toStd(name)}});
     }
 
-    // A new conversation state; its first restart has ended on return.
-    std::unique_ptr<ChatProvider> makeProvider(std::optional<QString> mode = std::nullopt,
-                                               std::optional<QUrl> socketUrl = std::nullopt) {
-        auto provider = std::make_unique<ChatProvider>(
+    // A new conversation state, its first restart still running.
+    std::unique_ptr<ChatProvider> createProvider(std::optional<QString> mode = std::nullopt,
+                                                 std::optional<QUrl> socketUrl = std::nullopt) {
+        return std::make_unique<ChatProvider>(
             ChatProvider::Services{
                 store, auth, scheduler, socketUrl.value_or(chat.url()),
                 [this](QWidget* screen, const QString& message, const QString& title) {
                     popups.append({screen, message, title});
-                }},
+                },
+                connectTimeout},
             ChatProvider::kDefaultAssistantName, std::move(mode));
+    }
+
+    // A new conversation state; its first restart has ended on return.
+    std::unique_ptr<ChatProvider> makeProvider(std::optional<QString> mode = std::nullopt,
+                                               std::optional<QUrl> socketUrl = std::nullopt) {
+        auto provider = createProvider(std::move(mode), std::move(socketUrl));
         if (!QTest::qWaitFor([&provider] { return !provider->isLoading(); }, 5000))
             qFatal("The conversation's first restart did not end");
         return provider;
@@ -67,6 +74,8 @@ public:
     FakeSecureStore store;
     RecordingScheduler scheduler;
     AuthProvider auth{{store, clock, scheduler}};
+    // The chat socket's connect time-out for the providers made from now on.
+    std::chrono::milliseconds connectTimeout = ChatProvider::kConnectTimeout;
     QList<ShownPopup> popups;
 };
 

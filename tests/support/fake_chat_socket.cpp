@@ -244,6 +244,10 @@ void FakeChatSocket::onHandshakeBytes(QTcpSocket* socket) {
         return;
     }
     socket->disconnect(this);
+    if (m_holdHandshakes) {
+        ++m_heldHandshakes;
+        return; // open and silent until either side goes
+    }
     m_pendingHandshakes.insert(socket->peerPort(), parseHandshake(bytes.left(end)));
     m_webSockets.handleConnection(socket);
     emit socket->readyRead();

@@ -125,6 +125,11 @@ public:
     // "ws://127.0.0.1:<port>/ws/chat/".
     QUrl url() const;
 
+    // Leaves the opening requests that arrive while set unanswered, as a service that takes the
+    // connection and never answers (only for the socket on a port of its own).
+    void holdHandshakes(bool hold = true) { m_holdHandshakes = hold; }
+    int heldHandshakes() const { return m_heldHandshakes; }
+
     void enqueue(ChatScript script);
     void setResponder(Responder responder) { m_responder = std::move(responder); }
 
@@ -147,6 +152,8 @@ private:
     quint16 m_port = 0;
     // Handshakes recorded from raw bytes, by the client's port, until the upgrade completes.
     QHash<quint16, ChatHandshake> m_pendingHandshakes;
+    bool m_holdHandshakes = false;
+    int m_heldHandshakes = 0;
     QQueue<ChatScript> m_scripts;
     Responder m_responder;
     QList<ChatConnection*> m_connections;

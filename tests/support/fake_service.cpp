@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,6 +32,60 @@ QHash<QString, QString> RecordedRequest::formFields() const {
     return fields;
 }
 
+QList<MultipartPart> RecordedRequest::multipartParts() const {
+    const QByteArray type = header("Content-Type");
+    const qsizetype at = type.indexOf("boundary=");
+    if (at < 0)
+        return {};
+    QByteArray boundary = type.mid(at + 9).trimmed();
+    if (boundary.startsWith('"') && boundary.endsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    const QByteArray delimiter = "--" + boundary;
+
+    QList<MultipartPart> parts;
+    qsizetype from = body.indexOf(delimiter);
+    while (from >= 0) {
+        from += delimiter.size();
+        if (body.mid(from, 2) == "--")
+            break; // the closing delimiter
+        const qsizetype next = body.indexOf("\r\n" + delimiter, from);
+        if (next < 0)
+            break;
+        const QByteArray part = body.mid(from + 2, next - from - 2); // after the CRLF
+        const qsizetype headEnd = part.indexOf("\r\n\r\n");
+        MultipartPart parsed;
+        if (headEnd >= 0) {
+            // A lone CR or LF breaks a line too, for the lenient readers of some services.
+            QByteArray head = part.left(headEnd);
+            parsed.headerLines = head.replace("\r\n", "\n").replace('\r', '\n').split('\n');
+            parsed.content = part.mid(headEnd + 4);
+        }
+        parts.append(parsed);
+        from = next + 2;
+    }
+    return parts;
+}
+
+std::optional<QString> MultipartPart::fileName() const {
+    for (const QByteArray& line : headerLines) {
+        if (!line.toLower().startsWith("content-disposition:"))
+            continue;
+        const qsizetype at = line.indexOf("filename=\"");
+        if (at < 0)
+            return std::nullopt;
+        QByteArray name;
+        for (qsizetype i = at + 10; i < line.size(); ++i) {
+            if (line[i] == '"')
+                return QString::fromUtf8(name.replace("%0D", "\r").replace("%0A", "\n"));
+            if (line[i] == '\\' && i + 1 < line.size())
+                ++i;
+            name += line[i];
+        }
+        return std::nullopt; // no closing quote
+    }
+    return std::nullopt;
+}
+
 QString RecordedRequest::bearerToken() const {
     const QByteArray value = header("Authorization");
     return value.startsWith("Bearer ") ? QString::fromUtf8(value.mid(7)) : QString();
@@ -55,6 +111,18 @@ ScriptedResponse ScriptedResponse::raw(int status, const QByteArray& body,
     ScriptedResponse response{status, {}, body};
     if (!contentType.isEmpty())
         response.headers.append({"Content-Type", contentType});
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::silence() {
+    ScriptedResponse response;
+    response.silent = true;
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::onTheWire(QList<WirePiece> pieces) {
+    ScriptedResponse response;
+    response.wire = std::move(pieces);
     return response;
 }
 
@@ -118,6 +186,21 @@ void respond(QHttpServerResponder& responder, const ScriptedResponse& response) 
     responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
     responder.writeBody(response.body);
 }
+
+// Writes the pieces one after another, then closes the connection.
+void writeWire(const QPointer<QTcpSocket>& socket, QList<WirePiece> pieces) {
+    if (!socket)
+        return;
+    if (pieces.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const WirePiece piece = pieces.takeFirst();
+    QTimer::singleShot(piece.delayMs, socket, [socket, piece, pieces] {
+        socket->write(piece.bytes);
+        writeWire(socket, pieces);
+    });
+}
 } // namespace
 
 bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -139,6 +222,12 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         }
     }
 
+    if (response.silent)
+        return true;
+    if (!response.wire.isEmpty()) {
+        writeWire(socket, response.wire);
+        return true;
+    }
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     if (response.delayMs <= 0) {
         respond(*responder, response);

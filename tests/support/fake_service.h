@@ -10,6 +10,17 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+// One part of a multipart body as sent.
+struct MultipartPart {
+    QList<QByteArray> headerLines;
+    QByteArray content;
+
+    // The "filename" of its Content-Disposition as a service reads it: the quoted string
+    // unescaped, then %0D and %0A turned back into CR and LF.
+    std::optional<QString> fileName() const;
+};
 
 // One request as it reached the fake service.
 struct RecordedRequest {
@@ -22,10 +33,18 @@ struct RecordedRequest {
     QByteArray header(QByteArrayView name) const;
     // The fields of a form body, decoded.
     QHash<QString, QString> formFields() const;
+    // The parts of a multipart body, in order.
+    QList<MultipartPart> multipartParts() const;
     // The token of an "Authorization: Bearer" header, or an empty text.
     QString bearerToken() const;
     // The headers the program chose, without those the HTTP layer adds by itself.
     HeaderList programHeaders() const;
+};
+
+// Bytes written to the connection as they are, after a delay counted from the piece before.
+struct WirePiece {
+    QByteArray bytes;
+    int delayMs = 0;
 };
 
 struct ScriptedResponse {
@@ -33,10 +52,17 @@ struct ScriptedResponse {
     HeaderList headers;
     QByteArray body;
     int delayMs = 0;
+    // Never answers: the connection stays open, silent, as long as the service does.
+    bool silent = false;
+    // When set, written in place of the answer above, then the connection is closed: answers
+    // that an HTTP server would not write (a body short of its Content-Length, a trickle).
+    QList<WirePiece> wire = {};
 
     // A JSON body with "Content-Type: application/json".
     static ScriptedResponse json(int status, const QByteArray& body);
     static ScriptedResponse raw(int status, const QByteArray& body, const QByteArray& contentType);
+    static ScriptedResponse silence();
+    static ScriptedResponse onTheWire(QList<WirePiece> pieces);
 };
 
 // A REST service on 127.0.0.1 that records every request and answers with scripted bytes.

@@ -1,5 +1,6 @@
 #include "components/custom_popup_dialog.h"
 #include "components/text_hover_button.h"
+#include "core/http_transport.h"
 #include "features/chat/dashboard/dashboard_page.h"
 #include "features/chat/page/chat_page.h"
 #include "features/chat/page/mini_button_widget.h"
@@ -74,12 +75,7 @@ class TestChatPage : public QObject {
         QVERIFY(m_chat->isLoading());
     }
 
-private slots:
-    void init() {
-        m_f.emplace();
-        m_chat = m_f->makeProvider();
-        m_chooserCalls = 0;
-        m_chosen.reset();
+    void makePage() {
         m_page = std::make_unique<ChatPage>(*m_chat, m_f->auth, [this](QWidget*) {
             ++m_chooserCalls;
             return [](std::optional<QString> chosen) -> QCoro::Task<std::optional<QString>> {
@@ -89,6 +85,15 @@ private slots:
         m_page->resize(1000, 700);
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    }
+
+private slots:
+    void init() {
+        m_f.emplace();
+        m_chat = m_f->makeProvider();
+        m_chooserCalls = 0;
+        m_chosen.reset();
+        makePage();
     }
     void cleanup() {
         m_page.reset();
@@ -278,6 +283,40 @@ private slots:
         waitForIdle();
         QCOMPARE(m_chat->messages().size(), 2);
         QCOMPARE(tab()->messageViews().size(), 2);
+    }
+
+    // A service that never answers the finish request: the restart that starts with the chat
+    // gives up after the time-out, the page can be used again, and so can its new-conversation
+    // button, which ends in the failure popup the same way.
+    void aSilentServiceCannotHoldThePage() {
+        const ScopedTransferTimeout shortWait(std::chrono::milliseconds(300));
+        m_f->rest.service.on("POST", kFinish, ScriptedResponse::silence());
+        m_page.reset();
+        m_f->rest.service.clearRequests();
+        m_chat = m_f->createProvider();
+        makePage();
+        QVERIFY(m_chat->isLoading());
+        QCOMPARE(box()->sendIcon(), StyledTextInput::SendIcon::hourglass);
+        QVERIFY(!box()->newConversationButton()->isVisible());
+
+        QTRY_VERIFY(!m_chat->isLoading());
+        QCOMPARE(box()->sendIcon(), StyledTextInput::SendIcon::arrow);
+        QVERIFY(m_f->popups.isEmpty());
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Hi")).event(done("a")));
+        type(QStringLiteral("Hello"));
+        pressEnter();
+        QTRY_COMPARE(m_chat->messages().size(), 2);
+        waitForIdle();
+
+        QVERIFY(box()->newConversationButton()->isVisible());
+        box()->newConversationButton()->tap();
+        QVERIFY(m_chat->isLoading());
+        QTRY_COMPARE(m_f->popups.size(), 1);
+        QCOMPARE(m_f->popups.first().title, QStringLiteral("Conversation restart failed."));
+        waitForIdle();
+        QCOMPARE(box()->sendIcon(), StyledTextInput::SendIcon::arrow);
+        QCOMPARE(tab()->messageViews().size(), 2);
+        QCOMPARE(m_f->rest.service.requestsTo(kFinish).size(), 2);
     }
 
     void aUserScrollStopsFollowingAndASendResumes() {
