@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -53,6 +54,17 @@ QTextCharFormat cellTextFormat(QTextTable* table, int row, int column) {
 }
 
 } // namespace
+
+// Stands in for the system's browser and mail program.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url.toString(QUrl::FullyEncoded)); }
+};
 
 class TestMarkdownView : public QObject {
     Q_OBJECT
@@ -195,6 +207,38 @@ private slots:
         QCOMPARE(link_opener::isOpenable(QUrl(address, QUrl::StrictMode)), openable);
         if (!openable)
             QVERIFY(!link_opener::openLink(address)); // refused before the system is asked
+    }
+
+    // Mail programs honour a mailto query (?attach= attaches a file): only the address goes on.
+    void linksReachTheSystemAsAddresses_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("plain address") << "mailto:help@example.com"
+                                       << "mailto:help@example.com";
+        QTest::newRow("attach") << "mailto:help@example.com?attach=/home/ana/.ssh/id_rsa"
+                                << "mailto:help@example.com";
+        QTest::newRow("subject and cc") << "mailto:help@example.com?subject=Hi&cc=x@example.org"
+                                        << "mailto:help@example.com";
+        QTest::newRow("query written %3F") << "mailto:help@example.com%3Fattach=/etc/passwd"
+                                           << "mailto:help@example.com";
+        QTest::newRow("fragment") << "MAILTO:Help@Example.com#top"
+                                  << "mailto:Help@Example.com";
+        QTest::newRow("only a query") << "mailto:?to=help@example.com"
+                                      << "";
+        QTest::newRow("web address keeps its query") << "https://example.com/a?b=c#d"
+                                                     << "https://example.com/a?b=c#d";
+    }
+    void linksReachTheSystemAsAddresses() {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        UrlRecorder system;
+        for (const char* scheme : {"mailto", "https"})
+            QDesktopServices::setUrlHandler(scheme, &system, "open");
+        const bool handedOver = link_opener::openLink(address);
+        for (const char* scheme : {"mailto", "https"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(handedOver, !opened.isEmpty());
+        QCOMPARE(system.urls, opened.isEmpty() ? QStringList() : QStringList{opened});
     }
 
     void linkTapGoesThroughTheOpener() {
