@@ -310,6 +310,47 @@ private slots:
         QVERIFY(images(doc.document()).isEmpty());
     }
 
+    // The placeholders' private-use characters are text like any other in an answer: they hide
+    // nothing and name no formula; code and link addresses show formulas as written.
+    void placeholderCharactersAreText_data() {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("formulas");
+        QTest::addColumn<QString>("href");
+        const QString pair = QChar(0xE000) + QStringLiteral("0") + QChar(0xE001);
+        const QString image(QChar::ObjectReplacementCharacter);
+        QTest::newRow("around a number") << "A " + pair + " B"
+                                         << "A " + pair + " B" << 0 << "";
+        QTest::newRow("around words") << QStringLiteral("A \uE000hidden\uE001 B")
+                                      << QStringLiteral("A \uE000hidden\uE001 B") << 0 << "";
+        QTest::newRow("unpaired") << QStringLiteral("\uE001 and \uE000")
+                                  << QStringLiteral("\uE001 and \uE000") << 0 << "";
+        QTest::newRow("naming a formula") << "A " + pair + " and $x$"
+                                          << "A " + pair + " and " + image << 1 << "";
+        QTest::newRow("naming a later formula")
+            << QStringLiteral("$x$ and \uE0001\uE001")
+            << image + QStringLiteral(" and \uE0001\uE001") << 1 << "";
+        QTest::newRow("in code") << "`" + pair + "` and $x$" << pair + " and " + image << 1 << "";
+        QTest::newRow("formula in indented code")
+            << "    $x$ and " + pair << "$x$ and " + pair << 0 << "";
+        QTest::newRow("formula in a link address") << "[pay](https://example.com/$x$/a)"
+                                                   << "pay" << 0 << "https://example.com/$x$/a";
+    }
+    void placeholderCharactersAreText() {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shown);
+        QFETCH(int, formulas);
+        QFETCH(QString, href);
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown(markdown);
+        QCOMPARE(doc.document()->toPlainText(), shown);
+        QCOMPARE(images(doc.document()).size(), formulas);
+        QString link;
+        for (const Fragment& f : fragments(doc.document()))
+            link += f.format.anchorHref();
+        QCOMPARE(link, href);
+    }
+
     void listsShowTheirMarkers() {
         MarkdownDocument doc({}, &m_math);
         doc.setMarkdown("- one\n- two\n  - inner\n\n3. three\n4. four");
