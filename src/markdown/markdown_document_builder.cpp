@@ -254,10 +254,12 @@ int MarkdownDocumentBuilder::enterBlock(int type, void* detail) {
         // The table hangs after an empty block of its own, always formatted the same.
         QTextBlockFormat anchor;
         anchor.setLayoutDirection(Qt::LeftToRight);
-        if (m_cursor.block().length() > 1 || !m_cursor.atBlockStart())
+        if (m_cursor.block().length() > 1 || !m_cursor.atBlockStart()) {
             m_cursor.insertBlock(anchor, body);
-        else
+        } else {
             m_cursor.setBlockFormat(anchor);
+            m_cursor.setBlockCharFormat(body);
+        }
         // The grid is the table's own colour showing through one pixel between the cells,
         // which carry the bubble's colour: it looks like collapsed borders and draws several
         // times faster.

@@ -387,6 +387,33 @@ private slots:
         QVERIFY(!fresh.document()->begin().layout()->cacheEnabled());
     }
 
+    // A last block that draws nothing (a link definition) leaves the tail's block empty: it
+    // is plain, streamed or not, whatever stood above it or in it before.
+    void tailThatDrawsNothing_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("under a heading") << "# Report\n\n[a"
+                                         << "# Report\n\n[a]: https://x.org";
+        QTest::newRow("under a table") << "| a |\n| - |\n| 1 |\n\n## Soon"
+                                       << "| a |\n| - |\n| 1 |\n\n[b]: https://x.org";
+        QTest::newRow("under a list") << "- one\n- two\n\n> quo"
+                                      << "- one\n- two\n\n[c]: /x";
+    }
+    void tailThatDrawsNothing() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        MarkdownDocument streamed({}, &m_math);
+        streamed.setMarkdown(before);
+        streamed.setMarkdown(after);
+        MarkdownDocument fresh({}, &m_math);
+        fresh.setMarkdown(after);
+        QCOMPARE(streamed.document()->toHtml(), fresh.document()->toHtml());
+        const QTextBlock last = fresh.document()->lastBlock();
+        QVERIFY(last.text().isEmpty());
+        QCOMPARE(last.blockFormat(), QTextBlockFormat());
+        QCOMPARE(last.charFormat(), QTextCharFormat());
+    }
+
     void completeBlocksAreKeptWhileStreaming() {
         const QString answer = QStringLiteral(
             "Intro line.\n\n| a | b |\n| --- | --- |\n| 1 | 2 |\n\nAfter the table.\n");
