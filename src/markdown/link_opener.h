@@ -9,7 +9,8 @@
 namespace link_opener {
 
 bool isOpenable(const QUrl& url);
-// Returns whether the address was handed to the system.
+// Returns whether the address was handed to the system. A mail link is handed on with its
+// address only: mail programs honour a query (?attach=, ?body=, &cc=).
 bool openLink(const QString& address);
 
 } // namespace link_opener

@@ -122,10 +122,16 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     m_completeStarts = starts;
     m_completeLength = from;
     // The tail starts in a block of its own, so that dropping it never touches a kept block.
+    // The block is plain: a tail that draws nothing (a link definition) leaves it as it is, and
+    // it must not keep the format of the block above or of an earlier tail.
     QTextCursor end(&m_document);
     end.movePosition(QTextCursor::End);
-    if (end.block().length() > 1)
-        end.insertBlock();
+    if (end.block().length() > 1) {
+        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    } else {
+        end.setBlockFormat(QTextBlockFormat());
+        end.setBlockCharFormat(QTextCharFormat());
+    }
     m_completeEnd = end.position();
 
     appendBlocks(text, from, text.size());

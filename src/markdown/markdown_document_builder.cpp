@@ -78,6 +78,22 @@ MarkdownDocumentBuilder::MarkdownDocumentBuilder(QTextDocument& document,
     , m_math(math)
     , m_cursor(&document) {}
 
+void MarkdownDocumentBuilder::appendPlaceholder(QString& prepared, Formula formula) {
+    prepared.append(kFormulaStart).append(QString::number(m_formulas.size())).append(kFormulaEnd);
+    m_formulas.append(std::move(formula));
+}
+
+void MarkdownDocumentBuilder::appendEscaped(QString& prepared, QStringView text) {
+    // The placeholders' own characters in the text stand for themselves, so that they can
+    // neither hide text nor name a formula.
+    for (const QChar c : text) {
+        if (c == kFormulaStart || c == kFormulaEnd)
+            appendPlaceholder(prepared, {{}, QString(c), false, true});
+        else
+            prepared.append(c);
+    }
+}
+
 void MarkdownDocumentBuilder::append(const QString& markdown) {
     // TeX never reaches the parser: each formula becomes a placeholder of private-use
     // characters that the text callback turns back into the typeset formula.
@@ -87,15 +103,12 @@ void MarkdownDocumentBuilder::append(const QString& markdown) {
     for (const MarkdownSegment& segment : findMarkdownSegments(markdown)) {
         if (segment.kind == MarkdownSegment::Kind::Code)
             continue;
-        prepared.append(QStringView(markdown).mid(copied, segment.start - copied));
-        prepared.append(kFormulaStart)
-            .append(QString::number(m_formulas.size()))
-            .append(kFormulaEnd);
-        m_formulas.append({segment.tex, markdown.mid(segment.start, segment.length),
-                           segment.kind == MarkdownSegment::Kind::DisplayMath});
+        appendEscaped(prepared, QStringView(markdown).mid(copied, segment.start - copied));
+        appendPlaceholder(prepared, {segment.tex, markdown.mid(segment.start, segment.length),
+                                     segment.kind == MarkdownSegment::Kind::DisplayMath, false});
         copied = segment.start + segment.length;
     }
-    prepared.append(QStringView(markdown).mid(copied));
+    appendEscaped(prepared, QStringView(markdown).mid(copied));
 
     m_cursor.movePosition(QTextCursor::End);
     m_formats = {QTextCharFormat()};
@@ -241,10 +254,12 @@ int MarkdownDocumentBuilder::enterBlock(int type, void* detail) {
         // The table hangs after an empty block of its own, always formatted the same.
         QTextBlockFormat anchor;
         anchor.setLayoutDirection(Qt::LeftToRight);
-        if (m_cursor.block().length() > 1 || !m_cursor.atBlockStart())
+        if (m_cursor.block().length() > 1 || !m_cursor.atBlockStart()) {
             m_cursor.insertBlock(anchor, body);
-        else
+        } else {
             m_cursor.setBlockFormat(anchor);
+            m_cursor.setBlockCharFormat(body);
+        }
         // The grid is the table's own colour showing through one pixel between the cells,
         // which carry the bubble's colour: it looks like collapsed borders and draws several
         // times faster.
@@ -353,7 +368,7 @@ int MarkdownDocumentBuilder::enterSpan(int type, void* detail) {
     case MD_SPAN_A: {
         const auto* link = static_cast<MD_SPAN_A_DETAIL*>(detail);
         format.setAnchor(true);
-        format.setAnchorHref(attributeText(link->href));
+        format.setAnchorHref(withSources(attributeText(link->href)));
         format.setForeground(m_style.link);
         format.setFontUnderline(true);
         break;
@@ -391,15 +406,14 @@ int MarkdownDocumentBuilder::text(int type, const char* text, unsigned size) {
     case MD_TEXT_ENTITY:
         insertText(decodeEntity(content));
         break;
-    case MD_TEXT_CODE:
-        if (m_inCodeBlock) {
-            QString lines = content;
-            lines.replace(u'\n', QChar::LineSeparator);
-            insertText(lines);
-        } else {
-            insertWithFormulas(content);
-        }
+    case MD_TEXT_CODE: {
+        // Code shows what was written: a formula the parser took for code is its source.
+        QString code = withSources(content);
+        if (m_inCodeBlock)
+            code.replace(u'\n', QChar::LineSeparator);
+        insertText(code);
         break;
+    }
     default:
         insertWithFormulas(content);
         break;
@@ -420,6 +434,30 @@ void MarkdownDocumentBuilder::insertText(const QString& text) {
     m_cursor.insertText(text, current());
 }
 
+QString MarkdownDocumentBuilder::withSources(const QString& text) const {
+    QString out;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype start = text.indexOf(kFormulaStart, from);
+        const qsizetype end = start < 0 ? -1 : text.indexOf(kFormulaEnd, start);
+        if (end < 0)
+            break;
+        out.append(QStringView(text).mid(from, start - from));
+        if (const Formula* formula = formulaAt(text, start, end))
+            out.append(formula->source);
+        from = end + 1;
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
+}
+
+const MarkdownDocumentBuilder::Formula*
+MarkdownDocumentBuilder::formulaAt(const QString& text, qsizetype start, qsizetype end) const {
+    bool ok = false;
+    const qsizetype index = QStringView(text).mid(start + 1, end - start - 1).toLongLong(&ok);
+    return ok && index >= 0 && index < m_formulas.size() ? &m_formulas[index] : nullptr;
+}
+
 void MarkdownDocumentBuilder::insertWithFormulas(const QString& text) {
     qsizetype from = 0;
     while (from < text.size()) {
@@ -430,10 +468,8 @@ void MarkdownDocumentBuilder::insertWithFormulas(const QString& text) {
             return;
         }
         insertText(text.mid(from, start - from));
-        bool ok = false;
-        const qsizetype index = text.mid(start + 1, end - start - 1).toLongLong(&ok);
-        if (ok && index >= 0 && index < m_formulas.size())
-            insertFormula(m_formulas[index]);
+        if (const Formula* formula = formulaAt(text, start, end))
+            insertFormula(*formula);
         from = end + 1;
     }
 }
@@ -442,8 +478,9 @@ void MarkdownDocumentBuilder::insertFormula(const Formula& formula) {
     const QTextCharFormat format = current();
     const QFont font = format.font();
     const QColor color = format.foreground().color();
-    const auto image =
-        m_math ? m_math->render(formula.tex, formula.display, font, color) : std::nullopt;
+    const auto image = m_math && !formula.literal
+                           ? m_math->render(formula.tex, formula.display, font, color)
+                           : std::nullopt;
     if (!image) {
         insertText(formula.source); // rejected TeX reads best as what was written
         return;

@@ -33,10 +33,12 @@ public:
     int text(int type, const char* text, unsigned size);
 
 private:
+    // A placeholder's meaning: a formula, or a placeholder character that was in the text.
     struct Formula {
         QString tex;
         QString source; // as written, delimiters included
         bool display;
+        bool literal; // source is shown as it is
     };
     struct ListLevel {
         bool ordered;
@@ -44,6 +46,11 @@ private:
         char delimiter;
     };
 
+    void appendPlaceholder(QString& prepared, Formula formula);
+    void appendEscaped(QString& prepared, QStringView text);
+    // The text with each placeholder turned back into what was written.
+    QString withSources(const QString& text) const;
+    const Formula* formulaAt(const QString& text, qsizetype start, qsizetype end) const;
     void startBlock(QTextBlockFormat format, const QTextCharFormat& charFormat);
     QTextBlockFormat containerFormat() const;
     void insertText(const QString& text);

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace chart_scale;
 
@@ -98,6 +99,12 @@ private slots:
         QTest::newRow("-0.1") << -0.1 << "-0.1";
         QTest::newRow("nearly 3") << 3 - 1e-10 << "3";
         QTest::newRow("zero") << 0.0 << "0";
+        // Millions past any 64-bit integer, and whole numbers past a double's exact digits.
+        QTest::newRow("1e19") << 1e19 << "10000000000000m";
+        QTest::newRow("1e25") << 1e25 << "1e+19m";
+        QTest::newRow("minus 9.3e24") << -9.3e24 << "-9.3e+18m";
+        QTest::newRow("1e308") << 1e308 << "1e+302m";
+        QTest::newRow("minus 1e308") << -1e308 << "-1e+302m";
     }
     void yAxisLabels() {
         QFETCH(double, value);
@@ -229,6 +236,47 @@ private slots:
         QCOMPARE(formatTooltipValue(12.5), QStringLiteral("12.5"));
         QCOMPARE(formatTooltipValue(2.10), QStringLiteral("2.1"));
         QCOMPARE(formatTooltipValue(-3.14159), QStringLiteral("-3.14"));
+        QCOMPARE(formatTooltipValue(9.3e18), QStringLiteral("9.3e+18"));
+        QCOMPARE(formatTooltipValue(1e19), QStringLiteral("1e+19"));
+        QCOMPARE(formatTooltipValue(-1e308), QStringLiteral("-1e+308"));
+    }
+
+    // However large the values, the axis has a finite range holding them, a few ticks inside it
+    // and labels that read back as their ticks.
+    void hugeValuesKeepAnAxis_data() {
+        QTest::addColumn<QList<double>>("values");
+        const double largest = std::numeric_limits<double>::max();
+        QTest::newRow("1e19") << QList<double>{1e19};
+        QTest::newRow("9.3e18 and 1e19") << QList<double>{9.3e18, 1e19};
+        QTest::newRow("1e25 and 0") << QList<double>{1e25, 0};
+        QTest::newRow("1e308") << QList<double>{1e308};
+        QTest::newRow("minus 1e308") << QList<double>{-1e308};
+        QTest::newRow("plus and minus 1e308") << QList<double>{1e308, -1e308};
+        QTest::newRow("mixed") << QList<double>{1e308, 42, -9.3e18, 0.5};
+        QTest::newRow("largest doubles") << QList<double>{largest, -largest};
+    }
+    void hugeValuesKeepAnAxis() {
+        QFETCH(QList<double>, values);
+        const ValueRange range = valueRange(pointsWithValues(values));
+        QVERIFY(std::isfinite(range.lo) && std::isfinite(range.hi) && range.lo < range.hi);
+        for (double v : values) {
+            const double at = positionInRange(range, v);
+            QVERIFY2(at >= 0 && at <= 1, qPrintable(QString::number(at)));
+        }
+        const double step = _computeYInterval(range.lo, range.hi);
+        QVERIFY(std::isfinite(step) && step > 0);
+        const QList<double> ticks = yAxisTicks(range, step);
+        QVERIFY2(ticks.size() >= 2 && ticks.size() <= 12,
+                 qPrintable(QString::number(ticks.size())));
+        for (double tick : ticks) {
+            QVERIFY(tick >= range.lo && tick <= range.hi);
+            const QString label = _formatYAxisLabel(tick);
+            const double unit = label.endsWith(u'm') ? 1e6 : label.endsWith(u'k') ? 1e3 : 1;
+            bool ok = false;
+            const double read = QStringView(label).chopped(unit > 1 ? 1 : 0).toDouble(&ok) * unit;
+            QVERIFY2(ok && std::abs(read - tick) <= unit / 2 + std::abs(tick) * 0.01,
+                     qPrintable(label + QStringLiteral(" for ") + QString::number(tick)));
+        }
     }
 };
 

@@ -161,6 +161,38 @@ private slots:
         screenshot(&seven, QStringLiteral("chart_bar_dates"));
     }
 
+    // Values as far apart as doubles go still give an axis: labels at the left, points inside.
+    void extremeValuesDrawWithTicks_data() {
+        QTest::addColumn<DashboardGraphType>("type");
+        QTest::newRow("bar") << DashboardGraphType::bar;
+        QTest::newRow("line") << DashboardGraphType::line;
+    }
+    void extremeValuesDrawWithTicks() {
+        QFETCH(DashboardGraphType, type);
+        ChartWidget card(tile(type, {{"Low", -1e308}, {"Zero", 0}, {"High", 1e308}}));
+        card.resize(640, 420);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* plot = qobject_cast<ChartPlotWidget*>(card.chart());
+        const QRectF area = plot->plotRect();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(area.contains(plot->pointPosition(i)), qPrintable(QString::number(i)));
+        QVERIFY(plot->pointPosition(0).y() > plot->pointPosition(1).y());
+        QVERIFY(plot->pointPosition(1).y() > plot->pointPosition(2).y());
+        const QImage image = plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = darkTheme().colors.secondary.rgb();
+        int labelRows = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < int(chart_scale::kLeftReserved) - 4; ++x) {
+                if (image.pixel(x, y) != background) {
+                    ++labelRows;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(labelRows > 20, qPrintable(QString::number(labelRows)));
+    }
+
     void unsupportedAndEmptyCharts() {
         ChartWidget pie(tile(DashboardGraphType::pie, categories()));
         pie.resize(480, 300);

@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -53,6 +54,17 @@ QTextCharFormat cellTextFormat(QTextTable* table, int row, int column) {
 }
 
 } // namespace
+
+// Stands in for the system's browser and mail program.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url.toString(QUrl::FullyEncoded)); }
+};
 
 class TestMarkdownView : public QObject {
     Q_OBJECT
@@ -197,6 +209,38 @@ private slots:
             QVERIFY(!link_opener::openLink(address)); // refused before the system is asked
     }
 
+    // Mail programs honour a mailto query (?attach= attaches a file): only the address goes on.
+    void linksReachTheSystemAsAddresses_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("plain address") << "mailto:help@example.com"
+                                       << "mailto:help@example.com";
+        QTest::newRow("attach") << "mailto:help@example.com?attach=/home/ana/.ssh/id_rsa"
+                                << "mailto:help@example.com";
+        QTest::newRow("subject and cc") << "mailto:help@example.com?subject=Hi&cc=x@example.org"
+                                        << "mailto:help@example.com";
+        QTest::newRow("query written %3F") << "mailto:help@example.com%3Fattach=/etc/passwd"
+                                           << "mailto:help@example.com";
+        QTest::newRow("fragment") << "MAILTO:Help@Example.com#top"
+                                  << "mailto:Help@Example.com";
+        QTest::newRow("only a query") << "mailto:?to=help@example.com"
+                                      << "";
+        QTest::newRow("web address keeps its query") << "https://example.com/a?b=c#d"
+                                                     << "https://example.com/a?b=c#d";
+    }
+    void linksReachTheSystemAsAddresses() {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        UrlRecorder system;
+        for (const char* scheme : {"mailto", "https"})
+            QDesktopServices::setUrlHandler(scheme, &system, "open");
+        const bool handedOver = link_opener::openLink(address);
+        for (const char* scheme : {"mailto", "https"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(handedOver, !opened.isEmpty());
+        QCOMPARE(system.urls, opened.isEmpty() ? QStringList() : QStringList{opened});
+    }
+
     void linkTapGoesThroughTheOpener() {
         MarkdownView view;
         view.resize(400, 100);
@@ -266,6 +310,47 @@ private slots:
         QVERIFY(images(doc.document()).isEmpty());
     }
 
+    // The placeholders' private-use characters are text like any other in an answer: they hide
+    // nothing and name no formula; code and link addresses show formulas as written.
+    void placeholderCharactersAreText_data() {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("formulas");
+        QTest::addColumn<QString>("href");
+        const QString pair = QChar(0xE000) + QStringLiteral("0") + QChar(0xE001);
+        const QString image(QChar::ObjectReplacementCharacter);
+        QTest::newRow("around a number") << "A " + pair + " B"
+                                         << "A " + pair + " B" << 0 << "";
+        QTest::newRow("around words") << QStringLiteral("A \uE000hidden\uE001 B")
+                                      << QStringLiteral("A \uE000hidden\uE001 B") << 0 << "";
+        QTest::newRow("unpaired") << QStringLiteral("\uE001 and \uE000")
+                                  << QStringLiteral("\uE001 and \uE000") << 0 << "";
+        QTest::newRow("naming a formula") << "A " + pair + " and $x$"
+                                          << "A " + pair + " and " + image << 1 << "";
+        QTest::newRow("naming a later formula")
+            << QStringLiteral("$x$ and \uE0001\uE001")
+            << image + QStringLiteral(" and \uE0001\uE001") << 1 << "";
+        QTest::newRow("in code") << "`" + pair + "` and $x$" << pair + " and " + image << 1 << "";
+        QTest::newRow("formula in indented code")
+            << "    $x$ and " + pair << "$x$ and " + pair << 0 << "";
+        QTest::newRow("formula in a link address") << "[pay](https://example.com/$x$/a)"
+                                                   << "pay" << 0 << "https://example.com/$x$/a";
+    }
+    void placeholderCharactersAreText() {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shown);
+        QFETCH(int, formulas);
+        QFETCH(QString, href);
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown(markdown);
+        QCOMPARE(doc.document()->toPlainText(), shown);
+        QCOMPARE(images(doc.document()).size(), formulas);
+        QString link;
+        for (const Fragment& f : fragments(doc.document()))
+            link += f.format.anchorHref();
+        QCOMPARE(link, href);
+    }
+
     void listsShowTheirMarkers() {
         MarkdownDocument doc({}, &m_math);
         doc.setMarkdown("- one\n- two\n  - inner\n\n3. three\n4. four");
@@ -300,6 +385,33 @@ private slots:
         QCOMPARE(streamed.document()->toPlainText(), QStringLiteral("Other"));
         QVERIFY(everyBlockKeepsItsShapes());
         QVERIFY(!fresh.document()->begin().layout()->cacheEnabled());
+    }
+
+    // A last block that draws nothing (a link definition) leaves the tail's block empty: it
+    // is plain, streamed or not, whatever stood above it or in it before.
+    void tailThatDrawsNothing_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("under a heading") << "# Report\n\n[a"
+                                         << "# Report\n\n[a]: https://x.org";
+        QTest::newRow("under a table") << "| a |\n| - |\n| 1 |\n\n## Soon"
+                                       << "| a |\n| - |\n| 1 |\n\n[b]: https://x.org";
+        QTest::newRow("under a list") << "- one\n- two\n\n> quo"
+                                      << "- one\n- two\n\n[c]: /x";
+    }
+    void tailThatDrawsNothing() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        MarkdownDocument streamed({}, &m_math);
+        streamed.setMarkdown(before);
+        streamed.setMarkdown(after);
+        MarkdownDocument fresh({}, &m_math);
+        fresh.setMarkdown(after);
+        QCOMPARE(streamed.document()->toHtml(), fresh.document()->toHtml());
+        const QTextBlock last = fresh.document()->lastBlock();
+        QVERIFY(last.text().isEmpty());
+        QCOMPARE(last.blockFormat(), QTextBlockFormat());
+        QCOMPARE(last.charFormat(), QTextCharFormat());
     }
 
     void completeBlocksAreKeptWhileStreaming() {

@@ -117,15 +117,16 @@ double ChartPlotWidget::shownValue(int index) const {
     const double to = m_points[index].y;
     if (m_progress >= 1 || index >= m_fromValues.size())
         return to;
-    return m_fromValues[index] + (to - m_fromValues[index]) * m_progress;
+    // std::lerp: no difference that could overflow between values of opposite signs.
+    return std::lerp(m_fromValues[index], to, m_progress);
 }
 
 ValueRange ChartPlotWidget::shownRange() const {
     const ValueRange to = valueRange(m_points);
     if (m_progress >= 1)
         return to;
-    return {m_fromRange.lo + (to.lo - m_fromRange.lo) * m_progress,
-            m_fromRange.hi + (to.hi - m_fromRange.hi) * m_progress};
+    return {std::lerp(m_fromRange.lo, to.lo, m_progress),
+            std::lerp(m_fromRange.hi, to.hi, m_progress)};
 }
 
 QRectF ChartPlotWidget::plotRect() const {
@@ -135,10 +136,8 @@ QRectF ChartPlotWidget::plotRect() const {
 }
 
 double ChartPlotWidget::yToPixel(double value) const {
-    const ValueRange range = shownRange();
     const QRectF plot = plotRect();
-    const double span = range.hi - range.lo;
-    return plot.bottom() - (value - range.lo) / span * plot.height();
+    return plot.bottom() - positionInRange(shownRange(), value) * plot.height();
 }
 
 double ChartPlotWidget::barWidthSlot() const {

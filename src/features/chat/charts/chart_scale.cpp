@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace chart_scale {
 
@@ -12,6 +13,18 @@ double slotWidth(double availableWidth, int pointCount) {
         return 48;
     return std::max(8.0, (availableWidth - kLeftReserved) / pointCount - 4);
 }
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+// hi - lo times a factor; for ranges wider than the doubles reach, the factor is applied first.
+double scaledSpan(double lo, double hi, double factor) {
+    const double span = hi - lo;
+    return std::isfinite(span) ? span * factor : hi * factor - lo * factor;
+}
+
+} // namespace
 
 ValueRange valueRange(const QList<DashboardChartPoint>& points) {
     std::optional<double> lo;
@@ -23,24 +36,21 @@ ValueRange valueRange(const QList<DashboardChartPoint>& points) {
         hi = hi ? std::max(*hi, point.y) : point.y;
     }
     ValueRange range{lo.value_or(0), hi.value_or(1)};
-    if (range.hi != range.lo) {
-        const double margin = (range.hi - range.lo) * 0.1;
-        range.lo -= margin;
-        range.hi += margin;
-    } else {
-        const double margin = range.lo == 0 ? 0.2 : 0.2 * std::abs(range.lo);
-        range.lo -= margin;
-        range.hi += margin;
-    }
+    const double margin = range.hi != range.lo ? scaledSpan(range.lo, range.hi, 0.1)
+                          : range.lo == 0      ? 0.2
+                                               : 0.2 * std::abs(range.lo);
+    // Widened past the largest double, an end would be infinite and the axis undrawable.
+    range.lo = std::max(range.lo - margin, -kLargest);
+    range.hi = std::min(range.hi + margin, kLargest);
     return range;
 }
 
 double _computeYInterval(double lo, double hi) {
-    const double r = hi - lo;
-    if (!(r > 10))
+    if (!(hi - lo > 10))
         return 1;
-    const double p = std::pow(10.0, std::floor(std::log10(r / 5)));
-    const double q = r / 5 / p;
+    const double fifth = scaledSpan(lo, hi, 0.2);
+    const double p = std::pow(10.0, std::floor(std::log10(fifth)));
+    const double q = fifth / p;
     if (q <= 1.5)
         return p;
     if (q <= 3)
@@ -54,18 +64,36 @@ QList<double> yAxisTicks(const ValueRange& range, double step) {
     QList<double> ticks;
     if (!(step > 0) || !(range.hi >= range.lo))
         return ticks;
-    // Whole multiples of the step, counted so rounding errors cannot drift the labels.
+    // Whole multiples of the step, counted so rounding errors cannot drift the labels. Where
+    // the values are too large for the step to change them, neighbours coincide: one is kept.
     const double first = std::ceil(range.lo / step - 1e-9);
     const double last = std::floor(range.hi / step + 1e-9);
-    for (double k = first; k <= last && ticks.size() < 1000; ++k)
-        ticks.append(k * step);
+    for (double i = 0; first + i <= last && ticks.size() < 1000; ++i) {
+        const double tick = (first + i) * step;
+        if (!std::isfinite(tick) || (!ticks.isEmpty() && tick <= ticks.last()))
+            continue;
+        ticks.append(tick);
+    }
     return ticks;
+}
+
+double positionInRange(const ValueRange& range, double value) {
+    // In halves, so that neither distance overflows on an axis as wide as the doubles reach.
+    const double span = range.hi / 2 - range.lo / 2;
+    if (!(span > 0))
+        return 0.5;
+    return (value / 2 - range.lo / 2) / span;
 }
 
 namespace {
 
+// Past 15 digits a double holds no exact whole number any more: larger ones are written with
+// an exponent ("1.5e+21"), which also keeps them clear of any integer's limits.
 QString wholeNumber(double value) {
-    return QString::number(qint64(std::llround(value)));
+    const double whole = std::round(value);
+    if (std::abs(whole) < 1e15)
+        return QString::number(qint64(whole));
+    return QString::number(whole, 'g', 3);
 }
 
 QString oneDecimal(double value) {

@@ -29,7 +29,7 @@ struct ValueRange {
 double slotWidth(double availableWidth, int pointCount);
 
 // The lowest and highest value, widened by a tenth of their distance (or by a fifth of the
-// value when all are equal), so no point sits on the frame.
+// value when all are equal), so no point sits on the frame; never beyond the largest double.
 ValueRange valueRange(const QList<DashboardChartPoint>& points);
 
 // The step between two value-axis labels: 1, 2, 5 or 10 times a power of ten, about a fifth of
@@ -38,6 +38,9 @@ double _computeYInterval(double lo, double hi);
 
 // The value-axis positions that carry a label: the multiples of the step inside the range.
 QList<double> yAxisTicks(const ValueRange& range, double step);
+
+// Where a value lies on the axis: 0 at lo, 1 at hi (0.5 on an axis without extent).
+double positionInRange(const ValueRange& range, double value);
 
 // "2.5m", "12m", "2k", "42", "2.5".
 QString _formatYAxisLabel(double value);
