@@ -199,16 +199,16 @@ QCoro::Task<> AuthProvider::fetchUserDetails() {
         co_return;
     }
 
-    // A load applies its results only while its token is still the current one: a late answer
-    // for a previous user must not overwrite the current user's state.
+    // A load applies its results only while its provider lives and its token is still the
+    // current one: a late answer for a previous user must not overwrite the current user's state.
     const QPointer<AuthProvider> self(this);
     const QString token = *m_jwtToken;
-    const auto stale = [this, &token] {
-        return m_jwtToken != token;
+    const auto stale = [this, &self, &token] {
+        return !self || m_jwtToken != token;
     };
     try {
         const Json profile = co_await wembra_ai_handler::getProfileDetails(token);
-        if (!self || stale())
+        if (stale())
             co_return;
         const User user = User::fromJson(profile);
         m_user = user;
@@ -216,7 +216,7 @@ QCoro::Task<> AuthProvider::fetchUserDetails() {
 
         if (user.role == UserType::client) {
             const Json sources = co_await wembra_ai_handler::getClientConnectedSources(token);
-            if (!self || stale())
+            if (stale())
                 co_return;
             m_sourceAuthorisations = optionalObject(sources, "datasource_auth");
         }
@@ -232,12 +232,12 @@ QCoro::Task<> AuthProvider::fetchUserDetails() {
         m_leadOfTenant = user.tenantLead;
         if (m_leadOfTenant || user.role == UserType::agent) {
             const Json details = co_await wembra_ai_handler::getLeadDetails(token);
-            if (!self || stale())
+            if (stale())
                 co_return;
             applyLeadDetails(details);
         }
     } catch (const std::exception&) {
-        if (self && !stale())
+        if (!stale())
             startLogout();
         co_return;
     }
