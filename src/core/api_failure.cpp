@@ -25,4 +25,14 @@ void raiseStandard(const ApiResponse& response, QStringView separator) {
     raise(standardMessage(response, separator));
 }
 
+std::optional<Json> redirectResult(const ApiResponse& r) {
+    if (r.status >= 500)
+        raise(kInternalServerError);
+    if (r.status >= 400)
+        raise(serverMessage(r, u": "));
+    if (r.status == 302)
+        return json::requireObject(r.declaredJson());
+    return std::nullopt;
+}
+
 } // namespace api_failure

@@ -11,21 +11,6 @@ namespace wembra_ai_handler {
 
 using namespace api_failure;
 
-namespace {
-
-// The answers of the two account removals: 302 carries an object, the rest below 400 nothing.
-std::optional<Json> removalResult(const ApiResponse& r) {
-    if (r.status >= 500)
-        raise(kInternalServerError);
-    if (r.status >= 400)
-        raise(serverMessage(r, u": "));
-    if (r.status == 302)
-        return json::requireObject(r.declaredJson());
-    return std::nullopt;
-}
-
-} // namespace
-
 QCoro::Task<std::optional<QString>> getDatasourceAuthUrl(QString tenantUuid, QString keyword) {
     // The keyword is one of the handlers' fixed keys; encoding keeps the path a single segment.
     const QString path = QStringLiteral("/api/v1/core/%1/auth-url/")
@@ -73,14 +58,14 @@ QCoro::Task<std::optional<Json>> removeQBTenant(QString token, QString realmId) 
     const auto request = makeRequest("POST", "/api/v1/core/quickbooks/company/", HeaderSet::Bearer,
                                      token, FormFields{{"realm_id", realmId}});
     const ApiResponse r = co_await performRequest(request);
-    co_return removalResult(r);
+    co_return redirectResult(r);
 }
 
 QCoro::Task<std::optional<Json>> removeXeroTenant(QString token, QString tenantId) {
     const auto request = makeRequest("POST", "/api/v1/core/xero/organisation/", HeaderSet::Bearer,
                                      token, FormFields{{"tenant_id", tenantId}});
     const ApiResponse r = co_await performRequest(request);
-    co_return removalResult(r);
+    co_return redirectResult(r);
 }
 
 QCoro::Task<std::optional<Json>> getAllGoogleDriveFiles(QString tenantUuid) {
