@@ -4,6 +4,7 @@
 #include "local_service/demo_chat.h"
 #include "local_service/demo_dashboard.h"
 #include "local_service/demo_datasources.h"
+#include "local_service/demo_members.h"
 #include "support/fake_chat_socket.h"
 
 #include <QCommandLineParser>
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
     addDemoAccountRoutes(service, Clock::system());
     addDemoDataSourceRoutes(service);
     addDemoDashboardRoutes(service, Clock::system());
+    addDemoMemberRoutes(service, Clock::system());
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
     addDemoChat(service, chat, Clock::system());
