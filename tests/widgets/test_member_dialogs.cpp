@@ -1,0 +1,265 @@
+#include "components/custom_popup_dialog.h"
+#include "components/drop_down_field.h"
+#include "components/form_text_input_widget.h"
+#include "components/overlay_host.h"
+#include "components/round_button_widget.h"
+#include "core/task_utils.h"
+#include "features/users/add_client_dialog.h"
+#include "features/users/add_user_dialog.h"
+#include "support/fake_service.h"
+#include "support/screenshot.h"
+#include "support/signed_in_auth.h"
+#include "support/task_helpers.h"
+#include "theme/dark_theme.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+const QString kAddUser = QStringLiteral("/api/v1/core/tenant/users/add/one/");
+const QString kUpdateUser = QStringLiteral("/api/v1/core/tenant/users/actions/");
+const QString kInvite = QStringLiteral("/api/v1/core/tenant/clients/invite/");
+
+ClientSources sources(bool xero, bool qb) {
+    ClientSources s;
+    s.hasXero = xero;
+    s.hasQB = qb;
+    s.xeroTenants = Json::parse(
+        R"([{"tenant_id":"x1","tenant_name":"ACME Holdings"},{"tenant_id":"x2","tenant_name":"Bolt Ltd"}])");
+    s.qbTenants = Json::parse(
+        R"([{"realm_id":"r1","company_name":"Cedar Co"},{"realm_id":111},{"company_name":"No Id Inc"}])");
+    return s;
+}
+
+} // namespace
+
+// The add-user and add-client dialogs: validation, what they send, and what stays open.
+class TestMemberDialogs : public QObject {
+    Q_OBJECT
+
+    FakeService* m_service = nullptr;
+    std::optional<ScopedApiSettings> m_settings;
+    std::unique_ptr<SignedInAuth> m_signIn;
+    std::unique_ptr<QWidget> m_window;
+    std::shared_ptr<std::optional<bool>> m_result;
+
+    OverlayHost* host() const { return OverlayHost::of(m_window.get()); }
+    template <typename T> T* find() const {
+        for (OverlayLayer* layer : host()->layers()) {
+            if (auto* content = qobject_cast<T*>(layer->content());
+                content && !layer->isDismissed())
+                return content;
+        }
+        return nullptr;
+    }
+    QList<std::pair<QString, QString>> popups() const {
+        QList<std::pair<QString, QString>> out;
+        for (OverlayLayer* layer : host()->layers()) {
+            if (auto* popup = qobject_cast<CustomPopupDialog*>(layer->content()))
+                out.append({popup->title(), popup->message()});
+        }
+        return out;
+    }
+    void keepResult(QCoro::Task<bool> task) {
+        auto result = m_result = std::make_shared<std::optional<bool>>();
+        startDetached(
+            [](QCoro::Task<bool> t, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+                *out = co_await std::move(t);
+            }(std::move(task), result),
+            "test dialog");
+    }
+    AddUserDialog* openUserDialog(std::optional<AppUser> user = std::nullopt) {
+        keepResult(AddUserDialog::ask(m_window.get(), *m_signIn->auth, std::move(user)));
+        return find<AddUserDialog>();
+    }
+    AddClientDialog* openClientDialog(ClientSources s) {
+        keepResult(AddClientDialog::ask(m_window.get(), *m_signIn->auth, std::move(s)));
+        return find<AddClientDialog>();
+    }
+
+private slots:
+    void initTestCase() { applyDarkTheme(); }
+    void init() {
+        m_service = new FakeService;
+        m_settings.emplace(m_service->apiSettings());
+        m_signIn = std::make_unique<SignedInAuth>();
+        m_signIn->signIn(*m_service);
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(900, 760);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() {
+        m_window.reset();
+        settle(20);
+        m_signIn.reset();
+        m_settings.reset();
+        delete m_service;
+    }
+
+    void addUserRefusesEmptyNamesAndSendsNothing() {
+        AddUserDialog* dialog = openUserDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QString("Add New User"));
+        dialog->lastNameField()->setText("  ");
+        dialog->emailField()->setText("no-at-sign");
+        dialog->confirmButton()->click();
+        QCOMPARE(dialog->firstNameField()->errorText(), std::optional<QString>("Required"));
+        QCOMPARE(dialog->lastNameField()->errorText(), std::nullopt); // blanks are accepted
+        QCOMPARE(dialog->emailField()->errorText(), std::optional<QString>("Enter a valid email"));
+        settle(20);
+        QVERIFY(m_service->requestsTo(kAddUser).isEmpty());
+    }
+
+    void addUserSendsTheEmailLowerCasedOnce() {
+        m_service->on("POST", kAddUser, ScriptedResponse::json(201, "{}"));
+        AddUserDialog* dialog = openUserDialog();
+        dialog->firstNameField()->setText(" Ann ");
+        dialog->lastNameField()->setText("Lee");
+        dialog->emailField()->setText("Ann.Lee@X.Example");
+        dialog->confirmButton()->click();
+        QVERIFY(dialog->isSubmitting());
+        dialog->confirmButton()->click(); // ignored while the first runs
+        QTRY_VERIFY(m_result->has_value());
+        QCOMPARE(**m_result, true);
+        QCOMPARE(m_service->requestsTo(kAddUser).size(), 1);
+        const auto fields = m_service->requestsTo(kAddUser).first().formFields();
+        QCOMPARE(fields.value("first_name"), QString(" Ann "));
+        QCOMPARE(fields.value("email"), QString("ann.lee@x.example"));
+        QCOMPARE(fields.value("mode"), QString("test"));
+    }
+
+    void editSendsOnlyTheNamesWithTheProfileId() {
+        m_service->on("PATCH", kUpdateUser, ScriptedResponse::json(200, "{}"));
+        AddUserDialog* dialog =
+            openUserDialog(AppUser{"42", "Ann", "Lee", "ann@x.example", AppUserType::agent});
+        QCOMPARE(dialog->title(), QString("Edit User"));
+        QVERIFY(!dialog->emailField()->isEnabled());
+        QCOMPARE(dialog->emailField()->text(), QString("ann@x.example"));
+        dialog->lastNameField()->setText("Lee-Ray");
+        settle(20);
+        screenshot(m_window.get(), "edit_user_dialog");
+        dialog->confirmButton()->click();
+        QTRY_VERIFY(m_result->has_value());
+        QCOMPARE(m_service->requestsTo(kUpdateUser).first().body,
+                 QByteArray("user_profile_id=42&first_name=Ann&last_name=Lee-Ray"));
+    }
+
+    void failedAddKeepsTheDialogOpen() {
+        m_service->on("POST", kAddUser, ScriptedResponse::json(409, R"({"server_message":"x"})"));
+        AddUserDialog* dialog = openUserDialog();
+        dialog->firstNameField()->setText("Ann");
+        dialog->lastNameField()->setText("Lee");
+        dialog->emailField()->setText("ann@x.example");
+        dialog->confirmButton()->click();
+        QTRY_COMPARE(popups().size(), 1);
+        QCOMPARE(popups().first(),
+                 (std::pair<QString, QString>{
+                     "Action Failed", "Failed to add user. Please contact your administrator."}));
+        QCOMPARE(find<AddUserDialog>(), dialog);
+        QVERIFY(!dialog->isSubmitting());
+        QCOMPARE(dialog->firstNameField()->text(), QString("Ann"));
+        QVERIFY(!m_result->has_value());
+    }
+
+    void oneSourceIsFixedAndIdlessEntriesCannotBeTicked() {
+        AddClientDialog* dialog = openClientDialog(sources(false, true));
+        QVERIFY(!dialog->sourceField());
+        QCOMPARE(dialog->fixedSourceLine()->text(), QString("Datasource: QuickBooks"));
+        QCOMPARE(dialog->shownTenantNames(),
+                 (QStringList{"Cedar Co", "Unnamed company", "No Id Inc"}));
+        dialog->setTicked("Unnamed company", true); // a numeric id is read as its digits
+        dialog->setTicked("No Id Inc", true);
+        QCOMPARE(dialog->tickedIds(), QStringList{"111"});
+        settle(20);
+        screenshot(m_window.get(), "add_client_dialog_quickbooks");
+    }
+
+    void switchingTheSourceClearsTicksAndSearchKeepsHiddenOnes() {
+        m_service->on("POST", kInvite, ScriptedResponse::json(201, "{}"));
+        AddClientDialog* dialog = openClientDialog(sources(true, true));
+        QVERIFY(dialog->sourceField());
+        QVERIFY(dialog->tenantList()->isHidden() || !dialog->tenantList()->isVisibleTo(dialog));
+        dialog->sourceField()->choose("xero");
+        dialog->setTicked("Bolt Ltd", true);
+        dialog->setTicked("ACME Holdings", true);
+        dialog->sourceField()->choose("quickbooks");
+        QVERIFY(dialog->tickedIds().isEmpty());
+        dialog->sourceField()->choose("xero");
+        dialog->setTicked("Bolt Ltd", true);
+        dialog->setTicked("ACME Holdings", true);
+        dialog->searchField()->setText("acme");
+        QCOMPARE(dialog->shownTenantNames(), QStringList{"ACME Holdings"});
+
+        dialog->firstNameField()->setText(" Cy ");
+        dialog->lastNameField()->setText("Dee");
+        dialog->emailField()->setText("  Cy.Dee@Example.COM ");
+        dialog->grantAllBox()->setChecked(true);
+        settle(20);
+        screenshot(m_window.get(), "add_client_dialog_both");
+        dialog->inviteButton()->click();
+        QTRY_VERIFY(m_result->has_value());
+        QCOMPARE(**m_result, true);
+        const Json sent = Json::parse(m_service->requestsTo(kInvite).first().body.toStdString());
+        QVERIFY2(sent == Json::parse(
+                             R"({"first_name":"Cy","last_name":"Dee","email":"cy.dee@example.com",
+            "tenancies":[{"datasource_keyword":"xero","foreign_tenant_id":"x2"},
+                         {"datasource_keyword":"xero","foreign_tenant_id":"x1"}],
+            "grant_all_permissions":true})"),
+                 sent.dump().c_str());
+        QTRY_COMPARE(popups().size(), 1);
+        QCOMPARE(
+            popups().first(),
+            (std::pair<QString, QString>{
+                "Client Invited", "Client invitation sent successfully to cy.dee@example.com."}));
+    }
+
+    void inviteRefusals_data() {
+        QTest::addColumn<bool>("chooseSource");
+        QTest::addColumn<QString>("popup"); // empty: the drop-down answers "Required"
+        QTest::newRow("no source chosen") << false << QString();
+        QTest::newRow("no tenancy ticked") << true << QString("Tenancy Required");
+    }
+    void inviteRefusals() {
+        QFETCH(bool, chooseSource);
+        QFETCH(QString, popup);
+        AddClientDialog* dialog = openClientDialog(sources(true, true));
+        if (chooseSource)
+            dialog->sourceField()->choose("quickbooks");
+        dialog->firstNameField()->setText("Cy");
+        dialog->lastNameField()->setText("Dee");
+        dialog->emailField()->setText("cy@dee.example");
+        dialog->inviteButton()->click();
+        settle(20);
+        if (popup.isEmpty()) {
+            QCOMPARE(dialog->sourceField()->errorText(), std::optional<QString>("Required"));
+            QVERIFY(popups().isEmpty());
+        } else {
+            QCOMPARE(popups().size(), 1);
+            QCOMPARE(popups().first().first, popup);
+        }
+        QVERIFY(m_service->requestsTo(kInvite).isEmpty());
+    }
+
+    void failedInvitationKeepsTheInput() {
+        m_service->on("POST", kInvite, ScriptedResponse::json(500, ""));
+        AddClientDialog* dialog = openClientDialog(sources(true, false));
+        dialog->setTicked("Bolt Ltd", true);
+        dialog->firstNameField()->setText("Cy");
+        dialog->lastNameField()->setText("Dee");
+        dialog->emailField()->setText("cy@dee.example");
+        dialog->inviteButton()->click();
+        QTRY_COMPARE(popups().size(), 1);
+        QCOMPARE(popups().first().first, QString("Invitation Failed"));
+        QCOMPARE(find<AddClientDialog>(), dialog);
+        QCOMPARE(dialog->tickedIds(), QStringList{"x2"});
+        QVERIFY(!dialog->isSubmitting());
+    }
+};
+
+QTEST_MAIN(TestMemberDialogs)
+#include "test_member_dialogs.moc"
