@@ -3,9 +3,11 @@
 #include "components/form_text_input_widget.h"
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
+#include "components/text_hover_button.h"
 #include "core/task_utils.h"
 #include "features/users/add_client_dialog.h"
 #include "features/users/add_user_dialog.h"
+#include "features/users/bulk_invite_dialog.h"
 #include "support/fake_service.h"
 #include "support/screenshot.h"
 #include "support/signed_in_auth.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -81,6 +84,14 @@ class TestMemberDialogs : public QObject {
         return find<AddClientDialog>();
     }
 
+    QList<std::optional<QString>> m_picks;
+    std::optional<std::optional<QString>> m_bulkPath;
+    QCoro::Task<std::optional<QString>> nextPick() { co_return m_picks.takeFirst(); }
+    QCoro::Task<> askForBulkFile() {
+        m_bulkPath =
+            co_await BulkInviteDialog::ask(m_window.get(), [this](QWidget*) { return nextPick(); });
+    }
+
 private slots:
     void initTestCase() { applyDarkTheme(); }
     void init() {
@@ -94,6 +105,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanup() {
+        m_bulkPath.reset();
         m_window.reset();
         settle(20);
         m_signIn.reset();
@@ -258,6 +270,38 @@ private slots:
         QCOMPARE(find<AddClientDialog>(), dialog);
         QCOMPARE(dialog->tickedIds(), QStringList{"x2"});
         QVERIFY(!dialog->isSubmitting());
+    }
+
+    void bulkFileDialogConfirmsOnlyAChosenFile() {
+        // The chooser answers with the next of these picks; nothing stands for a cancel.
+        m_picks = {std::nullopt, QString("C:\\data\\list.xlsx"), std::nullopt};
+        startDetached(askForBulkFile(), "test dialog");
+        BulkInviteDialog* dialog = find<BulkInviteDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->fileField()->text(), QString("No file selected"));
+        dialog->attachButton()->click();
+        settle(10);
+        QVERIFY(!dialog->confirmButton()->isActive());
+        dialog->attachButton()->click();
+        settle(10);
+        QCOMPARE(dialog->fileField()->text(), QString("list.xlsx"));
+        dialog->attachButton()->click(); // cancelled: the earlier pick stays
+        settle(10);
+        QCOMPARE(dialog->chosenPath(), std::optional<QString>("C:\\data\\list.xlsx"));
+        screenshot(m_window.get(), "bulk_invite_dialog");
+        dialog->confirmButton()->click();
+        QTRY_VERIFY(m_bulkPath.has_value());
+        QCOMPARE(*m_bulkPath, std::optional<QString>("C:\\data\\list.xlsx"));
+    }
+
+    void bulkFileDialogCloseGivesNothing() {
+        m_picks = {QString("a.csv")};
+        startDetached(askForBulkFile(), "test dialog");
+        find<BulkInviteDialog>()->attachButton()->click();
+        settle(10);
+        find<BulkInviteDialog>()->closeButton()->click();
+        QTRY_VERIFY(m_bulkPath.has_value());
+        QCOMPARE(*m_bulkPath, std::nullopt);
     }
 };
 

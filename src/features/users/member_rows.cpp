@@ -1,0 +1,47 @@
+#include "features/users/member_rows.h"
+
+#include <algorithm>
+
+namespace member_rows {
+
+QString title(const QString& firstName, const QString& lastName, const QString& email) {
+    return firstName.isEmpty() ? email : firstName + u' ' + lastName;
+}
+
+std::optional<QString> memberSubtitle(const AppUser& user) {
+    if (user.firstName.isEmpty())
+        return std::nullopt;
+    return user.email;
+}
+
+std::optional<QString> clientSubtitle(const Client& client) {
+    // The service's count decides; the list gives the name and the rest. A count the list
+    // cannot back shows no more than the list holds.
+    if (client.tenancyCount <= 0 || client.tenancies.isEmpty())
+        return std::nullopt;
+    const QString first = client.tenancies.first().foreignTenantName;
+    const qsizetype more = client.tenancies.size() - 1;
+    if (client.tenancyCount == 1 || more == 0)
+        return first;
+    return first + QStringLiteral(" + ") + QString::number(more);
+}
+
+QList<AppUser> agentUsers(const QList<AppUser>& members) {
+    QList<AppUser> agents;
+    std::copy_if(members.begin(), members.end(), std::back_inserter(agents),
+                 [](const AppUser& u) { return u.role != AppUserType::client; });
+    return agents;
+}
+
+QList<Client> clientUsers(const QList<Client>& clients) {
+    QList<Client> active;
+    std::copy_if(clients.begin(), clients.end(), std::back_inserter(active),
+                 [](const Client& c) { return c.isActive; });
+    // Plain character-code order of the lower-cased first names.
+    std::stable_sort(active.begin(), active.end(), [](const Client& a, const Client& b) {
+        return a.firstName.toLower() < b.firstName.toLower();
+    });
+    return active;
+}
+
+} // namespace member_rows
