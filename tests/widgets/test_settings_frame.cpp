@@ -1,0 +1,204 @@
+#include "components/animated_logo_widget.h"
+#include "components/busy_layer_widget.h"
+#include "components/icon_button_widget.h"
+#include "components/info_footer_widget.h"
+#include "components/progress_indicator_widget.h"
+#include "features/settings/frame/settings_page_frame.h"
+#include "support/screenshot.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+struct NamedLayout {
+    const char* name;
+    const SettingsFrameLayout* layout;
+};
+
+const SettingsFrameLayout* layoutNamed(const QString& name) {
+    static const NamedLayout all[] = {
+        {"sourcesOverview", &settings_frame::sourcesOverview},
+        {"perSourceSettings", &settings_frame::perSourceSettings},
+        {"clientManagement", &settings_frame::clientManagement},
+        {"googleDriveFiles", &settings_frame::googleDriveFiles},
+        {"userPermissions", &settings_frame::userPermissions},
+        {"reportsSetup", &settings_frame::reportsSetup},
+        {"passwordChangeStart", &settings_frame::passwordChangeStart},
+        {"setupGuide", &settings_frame::setupGuide},
+    };
+    for (const NamedLayout& entry : all) {
+        if (name == QLatin1String(entry.name))
+            return entry.layout;
+    }
+    qFatal("no such layout");
+}
+
+// A frame around a small form: a field and a button.
+struct FramedForm {
+    QLineEdit* field = new QLineEdit;
+    QPushButton* button = new QPushButton(QStringLiteral("Save"));
+    int backs = 0;
+    std::unique_ptr<SettingsPageFrame> frame;
+
+    explicit FramedForm(const SettingsFrameLayout& layout, QSize size = QSize(1000, 800)) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addWidget(field);
+        column->addWidget(button);
+        frame = std::make_unique<SettingsPageFrame>(layout, content, [this] { ++backs; });
+        frame->resize(size);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    }
+};
+
+} // namespace
+
+// The frame of the settings pages: the card's size by the page's row and the window, the back
+// arrow, the footer, and a busy layer that nothing gets past.
+class TestSettingsFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cardSizeFollowsTheTableAndTheWindow_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height"); // 0: as its content asks
+        QTest::newRow("wide card in a wide window")
+            << "perSourceSettings" << QSize(1200, 800) << 750 << 0;
+        QTest::newRow("wide card in a narrow window")
+            << "perSourceSettings" << QSize(600, 800) << 568 << 0;
+        QTest::newRow("client management in a narrow window")
+            << "clientManagement" << QSize(700, 800) << 668 << 0;
+        QTest::newRow("sources overview") << "sourcesOverview" << QSize(1000, 800) << 450 << 0;
+        QTest::newRow("three quarters high") << "reportsSetup" << QSize(1000, 800) << 650 << 600;
+        QTest::newRow("taller window, taller card")
+            << "googleDriveFiles" << QSize(1000, 900) << 650 << 675;
+        QTest::newRow("three quarters both ways")
+            << "userPermissions" << QSize(1200, 800) << 900 << 600;
+    }
+    void cardSizeFollowsTheTableAndTheWindow() {
+        QFETCH(QString, layout);
+        QFETCH(QSize, window);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        FramedForm form(*layoutNamed(layout), QSize(1000, 800));
+        form.frame->resize(window); // resizing, not only the first size, resizes the card
+        QTRY_COMPARE(form.frame->card()->width(), width);
+        if (height > 0)
+            QCOMPARE(form.frame->card()->height(), height);
+        else
+            QVERIFY(form.frame->card()->height() < window.height() / 2);
+        // The logo stands centred above the card with the page's gap.
+        QWidget* logo = form.frame->logo();
+        QCOMPARE(logo->height(), 114);
+        QCOMPARE(form.frame->card()->y() - logo->geometry().bottom() - 1,
+                 layoutNamed(layout)->logoGap);
+    }
+
+    void partsFollowTheTable_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<QString>("indicator"); // what the busy layer shows, if there is one
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("sources overview") << "sourcesOverview" << true << "" << 0;
+        QTest::newRow("per-source settings") << "perSourceSettings" << true << "logo" << 30;
+        QTest::newRow("reports setup") << "reportsSetup" << false << "progress" << 30;
+        QTest::newRow("password change") << "passwordChangeStart" << true << "logo" << 130;
+        QTest::newRow("setup guide") << "setupGuide" << true << "" << 0;
+    }
+    void partsFollowTheTable() {
+        QFETCH(QString, layout);
+        QFETCH(bool, footer);
+        QFETCH(QString, indicator);
+        QFETCH(int, alpha);
+        FramedForm form(*layoutNamed(layout));
+        QCOMPARE(bool(form.frame->footer()), footer);
+        BusyLayerWidget* busy = form.frame->busyLayer();
+        QCOMPARE(bool(busy), !indicator.isEmpty());
+        if (busy) {
+            QCOMPARE(busy->alpha(), alpha);
+            QCOMPARE(bool(busy->logo()), indicator == QLatin1String("logo"));
+            QCOMPARE(bool(busy->indicator()), indicator == QLatin1String("progress"));
+            if (busy->logo())
+                QCOMPARE(busy->logo()->size(), QSize(240, 240));
+        }
+        // The back arrow at 16 from the left, 16 below the title bar, runs the page's action.
+        IconButtonWidget* back = form.frame->backButton();
+        QCOMPARE(back->pos(), QPoint(16, 66));
+        QCOMPARE(back->accessibleName(), QStringLiteral("Back"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(form.backs, 1);
+    }
+
+    void busyLayerKeepsThePointerAndTheKeyboard() {
+        FramedForm form(settings_frame::userSetup);
+        screenshot(form.frame.get(), QStringLiteral("settings_frame"));
+        QSignalSpy saves(form.button, &QPushButton::clicked);
+        form.button->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), form.button);
+
+        form.frame->setBusy(true);
+        QVERIFY(form.frame->isBusy());
+        BusyLayerWidget* layer = form.frame->busyLayer();
+        QCOMPARE(QApplication::focusWidget(), layer);
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+        QCOMPARE(QApplication::focusWidget(), layer);
+        QCOMPARE(saves.count(), 0);
+        QVERIFY(form.field->text().isEmpty());
+
+        // The focus moved beneath by the page itself comes back to the layer.
+        form.field->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), layer);
+
+        // Clicks anywhere, the back arrow included, reach nothing beneath.
+        QWindow* window = form.frame->windowHandle();
+        const auto centreOf = [&form](QWidget* widget) {
+            return widget->mapTo(form.frame.get(), widget->rect().center());
+        };
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(form.button));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(form.frame->backButton()));
+        QCOMPARE(saves.count(), 0);
+        QCOMPARE(form.backs, 0);
+
+        // When it goes, the focus is back where it was and the controls answer again.
+        form.frame->setBusy(false);
+        QCOMPARE(QApplication::focusWidget(), form.button);
+        QTest::keyClick(form.button, Qt::Key_Space);
+        QCOMPARE(saves.count(), 1);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(form.frame->backButton()));
+        QCOMPARE(form.backs, 1);
+    }
+
+    void firstLoadShowsOnlyTheLogoAndTheBackArrow() {
+        FramedForm form(settings_frame::perSourceSettings);
+        form.frame->setFirstLoadPending(true);
+        QVERIFY(!form.frame->card()->isVisible());
+        QVERIFY(!form.frame->footer()->isVisible());
+        QVERIFY(form.frame->backButton()->isVisible());
+        auto logos = form.frame->findChildren<AnimatedLogoWidget*>();
+        QVERIFY(std::any_of(logos.begin(), logos.end(),
+                            [](AnimatedLogoWidget* logo) { return logo->isVisible(); }));
+        form.frame->setFirstLoadPending(false);
+        QVERIFY(form.frame->card()->isVisible());
+        QVERIFY(form.frame->footer()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSettingsFrame)
+#include "test_settings_frame.moc"
