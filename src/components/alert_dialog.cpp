@@ -69,6 +69,10 @@ OverlayLayer* AlertDialog::openOver(QWidget* context) {
     return m_layer;
 }
 
+OverlayLayer* AlertDialog::layer() const {
+    return m_layer;
+}
+
 bool AlertDialog::isOpen() const {
     return m_layer && !m_layer->isDismissed();
 }

@@ -25,7 +25,7 @@ public:
 
     // Opens over the window of the context widget; nullptr when there is no window.
     OverlayLayer* openOver(QWidget* context);
-    OverlayLayer* layer() const { return m_layer; }
+    OverlayLayer* layer() const;
     bool isOpen() const;
     // Dismisses the dialog's layer; later calls do nothing.
     void closeDialog();

@@ -5,6 +5,8 @@
 #include "app/splash/splash_screen_page.h"
 #include "features/auth/login_page.h"
 #include "features/chat/page/chat_page.h"
+#include "features/users/client_management_page.h"
+#include "features/users/user_setup_page.h"
 #include "providers/chat_provider.h"
 
 namespace route_pages {
@@ -16,6 +18,11 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new LoginPage(*router.authProvider(), router);
     if (match.name == QLatin1String("chat") && router.authProvider())
         return new ChatPage(ChatProvider::instance(), *router.authProvider());
+    if (match.name == QLatin1String("userSetup") && router.authProvider())
+        return new UserSetupPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("clientManagement") && router.authProvider())
+        return new ClientManagementPage(*router.authProvider(), router,
+                                        match.pathParameter(QStringLiteral("clientId")));
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match.name, match.shells.isEmpty());

@@ -1,5 +1,7 @@
 #include "features/users/add_client_dialog.h"
 
+#include "features/users/tenant_entries.h"
+
 #include "components/custom_popup_dialog.h"
 #include "components/drop_down_field.h"
 #include "components/form_text_input_widget.h"
@@ -43,22 +45,6 @@ std::optional<QString> email(const std::optional<QString>& text) {
     if (!text || !text->contains(u'@'))
         return QStringLiteral("Enter a valid email");
     return std::nullopt;
-}
-
-// A member's text form, or the fallback when it is missing or null.
-QString memberText(const Json& tenant, const char* key, const QString& fallback) {
-    const auto value = tenant.is_object() ? json::memberTextForm(tenant, key) : std::nullopt;
-    return value.value_or(fallback);
-}
-
-QString tenantName(const QString& keyword, const Json& tenant) {
-    return keyword == u"xero"
-               ? memberText(tenant, "tenant_name", QStringLiteral("Unnamed tenant"))
-               : memberText(tenant, "company_name", QStringLiteral("Unnamed company"));
-}
-
-QString tenantId(const QString& keyword, const Json& tenant) {
-    return memberText(tenant, keyword == u"xero" ? "tenant_id" : "realm_id", QString());
 }
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
@@ -133,9 +119,7 @@ AddClientDialog::AddClientDialog(AuthProvider& auth, ClientSources sources, QWid
     } else {
         m_keyword = m_sources.hasXero ? QStringLiteral("xero") : QStringLiteral("quickbooks");
         m_fixedSource = sectionLabel(
-            QStringLiteral("Datasource: ") +
-                (m_keyword == u"xero" ? QStringLiteral("Xero") : QStringLiteral("QuickBooks")),
-            body());
+            QStringLiteral("Datasource: ") + tenant_entries::sourceName(*m_keyword), body());
         column->addWidget(m_fixedSource);
     }
 
@@ -228,8 +212,8 @@ void AddClientDialog::fillTenants() {
     }
     const Json& tenants = *m_keyword == u"xero" ? m_sources.xeroTenants : m_sources.qbTenants;
     for (const Json& tenant : tenants) {
-        auto* item = new QStandardItem(tenantName(*m_keyword, tenant));
-        const QString id = tenantId(*m_keyword, tenant);
+        auto* item = new QStandardItem(tenant_entries::name(*m_keyword, tenant));
+        const QString id = tenant_entries::id(*m_keyword, tenant);
         item->setData(id, kIdRole);
         item->setEditable(false);
         // An entry the service gave no id cannot be invited: shown, but its tick is disabled.

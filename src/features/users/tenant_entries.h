@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+// How the accounting tenants the service lists read, by data-source keyword: Xero
+// organisations by "tenant_name" and "tenant_id", QuickBooks companies by "company_name" and
+// "realm_id". Values of any type are read as text; a missing id is the empty text.
+namespace tenant_entries {
+QString name(const QString& keyword, const Json& tenant);
+QString id(const QString& keyword, const Json& tenant);
+// "Xero" or "QuickBooks".
+QString sourceName(const QString& keyword);
+} // namespace tenant_entries
