@@ -246,13 +246,14 @@ QWidget* ClientManagementPage::buildClientCard(const Client& client) {
 QCoro::Task<> ClientManagementPage::fetchClient() {
     const QPointer<ClientManagementPage> self(this);
     setLoading(true);
+    const QString clientId = m_clientId;
     std::optional<Client> found;
     bool failed = false;
     try {
         const QList<Client> clients = parseClients(
             co_await wembra_ai_handler::getAllTenantClients(m_auth.jwtToken().value_or(QString())));
         for (const Client& c : clients) {
-            if (c.profileId == m_clientId) {
+            if (c.profileId == clientId) {
                 found = c;
                 break;
             }
@@ -307,8 +308,11 @@ QCoro::Task<> ClientManagementPage::addTenantToClient(Client client) {
     const QString token = m_auth.jwtToken().value_or(QString());
     Json fetched;
     try {
-        fetched = keyword == u"xero" ? co_await wembra_ai_handler::fetchXeroTenant(token)
-                                     : co_await wembra_ai_handler::fetchQBTenant(token);
+        // Not a conditional expression: GCC 12 mishandles co_await inside one.
+        if (keyword == u"xero")
+            fetched = co_await wembra_ai_handler::fetchXeroTenant(token);
+        else
+            fetched = co_await wembra_ai_handler::fetchQBTenant(token);
     } catch (const std::exception&) {
         if (!self)
             co_return;
