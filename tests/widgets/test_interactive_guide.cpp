@@ -251,6 +251,7 @@ private slots:
         // Room below (near the top of the view) is larger: the card goes 14 below the hole.
         QCOMPARE(card.top(), int(hole.bottom()) + 14);
         QCOMPARE(card.width(), 360);
+        QTRY_VERIFY(!overlay->graphicsEffect()); // faded in
         screenshot(m_screen->window.get(), QStringLiteral("guide_step_hole"));
     }
 
