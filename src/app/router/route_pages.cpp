@@ -5,6 +5,7 @@
 #include "app/splash/splash_screen_page.h"
 #include "features/auth/login_page.h"
 #include "features/chat/page/chat_page.h"
+#include "features/settings/settings_page.h"
 #include "providers/chat_provider.h"
 
 namespace route_pages {
@@ -16,6 +17,9 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new LoginPage(*router.authProvider(), router);
     if (match.name == QLatin1String("chat") && router.authProvider())
         return new ChatPage(ChatProvider::instance(), *router.authProvider());
+    if (match.name == QLatin1String("settings") && router.authProvider())
+        return new SettingsPage(*router.authProvider(), ChatProvider::instance(), router,
+                                match.queryFlag(QStringLiteral("guide")));
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match.name, match.shells.isEmpty());
