@@ -251,7 +251,38 @@ private slots:
         // Room below (near the top of the view) is larger: the card goes 14 below the hole.
         QCOMPARE(card.top(), int(hole.bottom()) + 14);
         QCOMPARE(card.width(), 360);
+        QTRY_VERIFY(!overlay->graphicsEffect()); // faded in
         screenshot(m_screen->window.get(), QStringLiteral("guide_step_hole"));
+    }
+
+    void dimmingIsDrawnAgainOnlyWhenTheHoleMoves() {
+        InteractiveGuideOverlay* overlay =
+            open({step(QStringLiteral("row0"), "A"), step(QStringLiteral("row1"), "B")});
+        SpotlightOverlayPainter* spotlight = overlay->spotlight();
+        QTRY_VERIFY(spotlight->hole());
+        QTRY_VERIFY(!overlay->graphicsEffect()); // faded in
+        overlay->grab();
+        const int drawn = spotlight->drawnCount();
+        QVERIFY(drawn > 0);
+        // Repaints from the card above (a hover, the fade) reuse the picture.
+        overlay->card()->update();
+        spotlight->setHole(spotlight->hole());
+        overlay->grab();
+        QCOMPARE(spotlight->drawnCount(), drawn);
+        overlay->_setCurrentStepIndex(1);
+        overlay->grab();
+        QCOMPARE(spotlight->drawnCount(), drawn + 1);
+    }
+
+    void longDescriptionScrollsInside130() {
+        InteractiveGuideStep wordy = step(std::nullopt, "Wordy");
+        wordy.description = QStringLiteral("A long explanation. ").repeated(60);
+        InteractiveGuideOverlay* overlay = open({wordy, step(std::nullopt, "Short")});
+        GuideCardWidget* card = overlay->card();
+        QCOMPARE(card->descriptionArea()->height(), GuideCardWidget::kDescriptionMaximumHeight);
+        QVERIFY(card->descriptionArea()->verticalScrollBar()->maximum() > 0);
+        overlay->_setCurrentStepIndex(1);
+        QVERIFY(card->descriptionArea()->height() < 40);
     }
 
     void stepWithoutItsElementShowsACentredCard() {

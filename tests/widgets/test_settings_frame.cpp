@@ -1,3 +1,4 @@
+#include "app/router/app_router.h"
 #include "components/animated_logo_widget.h"
 #include "components/busy_layer_widget.h"
 #include "components/icon_button_widget.h"
@@ -137,6 +138,32 @@ private slots:
         QCOMPARE(back->accessibleName(), QStringLiteral("Back"));
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(form.backs, 1);
+    }
+
+    void backActionsGoToTheirPaths_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("location"); // empty: the page decides
+        QTest::newRow("to the hub") << "reportsSetup"
+                                    << "/settings";
+        QTest::newRow("to the sources") << "perSourceSettings"
+                                        << "/settings/sources-setup";
+        QTest::newRow("to a source") << "googleDriveFiles"
+                                     << "/settings/sources-setup/google-drive";
+        QTest::newRow("to the users") << "clientManagement"
+                                      << "/settings/user-setup";
+    }
+    void backActionsGoToTheirPaths() {
+        QFETCH(QString, layout);
+        QFETCH(QString, location);
+        AppRouter router([] { return SignInState{false, true}; });
+        router.go(QStringLiteral("/chat"));
+        backActionOf(router, *layoutNamed(layout))();
+        QCOMPARE(router.location(), location);
+        QVERIFY(!backActionOf(router, settings_frame::sharepointFileBrowser));
+        goToSourcesSetup(router);
+        QCOMPARE(router.location(), QStringLiteral("/settings/sources-setup"));
+        goToSettings(router);
+        QCOMPARE(router.location(), QStringLiteral("/settings"));
     }
 
     void busyLayerKeepsThePointerAndTheKeyboard() {

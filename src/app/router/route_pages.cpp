@@ -5,6 +5,7 @@
 #include "app/splash/splash_screen_page.h"
 #include "features/auth/login_page.h"
 #include "features/chat/page/chat_page.h"
+#include "features/settings/settings_page.h"
 #include "features/users/client_management_page.h"
 #include "features/users/user_setup_page.h"
 #include "providers/chat_provider.h"
@@ -23,6 +24,9 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
     if (match.name == QLatin1String("clientManagement") && router.authProvider())
         return new ClientManagementPage(*router.authProvider(), router,
                                         match.pathParameter(QStringLiteral("clientId")));
+    if (match.name == QLatin1String("settings") && router.authProvider())
+        return new SettingsPage(*router.authProvider(), ChatProvider::instance(), router,
+                                match.queryFlag(QStringLiteral("guide")));
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match.name, match.shells.isEmpty());

@@ -62,7 +62,8 @@ void GuideButton::paintEvent(QPaintEvent*) {
             ink.setAlphaF(0.38);
     }
     if (hasFocus()) {
-        QColor ring = primary.darker(130);
+        QColor ring = m_filled ? theme.colors.onPrimary : primary;
+        ring.setAlphaF(0.7);
         p.setPen(QPen(ring, 1.5, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(pill, radius, radius);

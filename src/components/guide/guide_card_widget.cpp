@@ -76,8 +76,8 @@ GuideCardWidget::GuideCardWidget(QWidget* parent)
     m_description = textLabel(QString(), theme.text.bodyMedium, ink, m_descriptionArea);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_description->setAutoFillBackground(false);
     m_descriptionArea->setWidget(m_description);
+    m_description->setAutoFillBackground(false); // the scroll area turns it on
     column->addWidget(m_descriptionArea);
     column->addSpacing(kButtonGap);
 

@@ -106,7 +106,6 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* column = new CardColumn(m_scroll);
     m_column = column;
-    column->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(column);
     // The page runs under the title bar, so the column starts below it.
     stack->setContentsMargins(kSideMargin, WindowHeaderBarWidget::kHeight, kSideMargin,
@@ -127,6 +126,7 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
     stack->addSpacing(layout.gapBelow);
     stack->addStretch(1);
     m_scroll->setWidget(column);
+    column->setAutoFillBackground(false); // the scroll area turns it on
     grid->addWidget(m_scroll, 0, 0);
 
     if (layout.footer) {

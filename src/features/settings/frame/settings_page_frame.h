@@ -8,6 +8,7 @@
 #include <functional>
 
 class AnimatedLogoWidget;
+class AppRouter;
 class BusyLayerWidget;
 class IconButtonWidget;
 class InfoFooterWidget;
@@ -62,7 +63,6 @@ private:
 };
 
 // The back actions of most settings pages: a plain move to their path.
-class AppRouter;
 void goToSettings(AppRouter& router);
 void goToSourcesSetup(AppRouter& router);
 // The back action of a page's row: a move to its back path (nothing where the page decides).
