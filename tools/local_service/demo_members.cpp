@@ -160,7 +160,7 @@ int inviteFromCsv(Firm& firm, const QByteArray& bytes) {
         if (email.isEmpty() || firm.emailTaken(email))
             continue;
         firm.clients.append({++firm.lastId,
-                             false,
+                             true, // active at once, so the demo can open a client it just invited
                              QString::fromUtf8(cells[0].trimmed()),
                              QString::fromUtf8(cells[1].trimmed()),
                              email,
@@ -257,7 +257,7 @@ void addDemoMemberRoutes(FakeService& service, const Clock& clock) {
         if (f.emailTaken(email))
             return message(409, "This e-mail belongs to a member of the firm.");
         DemoClient added{++f.lastId,
-                         false,
+                         true,
                          textOf(*body, "first_name"),
                          textOf(*body, "last_name"),
                          email,

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kListShare = 60; // per cent of the window's height for the tab views
-constexpr int kListAllowance = 305;
 
 QToolButton* addButton(const QString& label, const QIcon& icon, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -67,8 +66,7 @@ QWidget* tabView(const QString& heading, QToolButton* button, PeopleListView* li
     line->setFont(theme.text.bodyMedium);
     column->addWidget(line);
     column->addWidget(button, 0, Qt::AlignLeft);
-    column->addWidget(list);
-    column->addStretch(1);
+    column->addWidget(list, 1);
     return view;
 }
 
@@ -165,19 +163,14 @@ void UserSetupPage::setLoading(bool loading) {
 
 void UserSetupPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    fitLists();
+    fitTabViews();
 }
 
-void UserSetupPage::fitLists() {
-    // The tab views take a share of the window's height; the lists what is left of it below
-    // their headings.
+void UserSetupPage::fitTabViews() {
+    // The tab views take a share of the window's height; each list fills its view below the
+    // heading, so the card holds as many rows as it has room for.
     const int windowHeight = window() ? window()->height() : height();
-    const int views = windowHeight * kListShare / 100;
-    m_views->setFixedHeight(std::max(200, views));
-    for (PeopleListView* list : {m_agentList, m_clientList}) {
-        if (list)
-            list->setFixedHeight(std::max(120, views - kListAllowance));
-    }
+    m_views->setFixedHeight(std::max(200, windowHeight * kListShare / 100));
 }
 
 void UserSetupPage::showRows() {

@@ -46,7 +46,7 @@ protected:
 private:
     void setLoading(bool loading);
     void showRows();
-    void fitLists();
+    void fitTabViews();
     QCoro::Task<> fetchUsers();
     QCoro::Task<> refreshUsers();
     QCoro::Task<> showAddUserDialog(std::optional<AppUser> user);
