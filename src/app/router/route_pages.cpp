@@ -18,7 +18,7 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new ChatPage(ChatProvider::instance(), *router.authProvider());
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
-    return new PlaceholderPage(match.name, match.shells.isEmpty());
+    return new PlaceholderPage(match, router);
 }
 
 } // namespace route_pages
