@@ -18,6 +18,7 @@
 #include "providers/auth_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
+#include "support/screenshot.h"
 #include "support/task_helpers.h"
 
 #include <QApplication>
@@ -217,6 +218,10 @@ private slots:
             BackArrowButton* arrow = backArrow();
             QVERIFY(arrow && arrow->isVisible());
             QCOMPARE(arrow->accessibleName(), QStringLiteral("Back"));
+            if (!byEscape)
+                screenshot(m_view.get(), QStringLiteral("back_arrow_") +
+                                             QString::fromLatin1(QTest::currentDataTag())
+                                                 .replace(QLatin1Char(' '), QLatin1Char('_')));
             if (byEscape)
                 QTest::keyClick(m_view.get(), Qt::Key_Escape);
             else

@@ -198,15 +198,11 @@ private slots:
     // A title-bar button shows the keyboard's focus as a ring, unlike the pointer's hover fill;
     // it takes the focus by Tab alone.
     void theFocusRingDiffersFromTheHover() {
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* field = new QLineEdit;
-        auto* bar = new WindowHeaderBarWidget;
-        layout->addWidget(field);
-        layout->addWidget(bar);
-        window.resize(800, 200);
-        window.show();
+        AppWindow window(*m_router); // on the splash page, under its bare title bar
+        window.showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* bar = window.findChild<WindowHeaderBarWidget*>();
+        QVERIFY(bar);
         WindowIconButtonWidget* button = bar->minimizeButton();
         QCOMPARE(button->focusPolicy(), Qt::TabFocus);
         const QImage plain = button->grab().toImage();
@@ -218,7 +214,7 @@ private slots:
         QApplication::sendEvent(button, &leave);
         button->setFocus(Qt::TabFocusReason);
         const QImage focused = button->grab().toImage();
-        screenshot(bar, QStringLiteral("title_bar_focused_button"));
+        screenshot(&window, QStringLiteral("title_bar_focused_button"));
         QVERIFY(hovered != plain);
         QVERIFY(focused != plain);
         QVERIFY(focused != hovered);
