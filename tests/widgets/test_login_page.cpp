@@ -4,6 +4,7 @@
 #include "app/router/router_view.h"
 #include "app/window/app_window.h"
 #include "app/window/nav_page_shell_decoration.h"
+#include "app/window/window_icon_button_widget.h"
 #include "components/busy_layer_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/form_password_input_widget.h"
@@ -338,11 +339,18 @@ private slots:
         QFETCH(bool, forgot);
         QFETCH(QString, target);
         start();
+        m_root->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_root->window()));
+        QVERIFY(page()->usernameField()->lineEdit()->hasFocus());
         TextLinkWidget* link = forgot ? page()->forgotPasswordLink() : page()->verifyAccountLink();
         QCOMPARE(link->accessibleName(), forgot ? QStringLiteral("Forgot Password?")
                                                 : QStringLiteral("Verify your account."));
         QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(m_root->router().location(), target);
+        // The focus leaves with the sign-in page; it does not move on to the title bar.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(!qobject_cast<WindowIconButtonWidget*>(focused),
+                 qPrintable(focused ? focused->accessibleName() : QString()));
     }
 
     void theDimLayerFollowsTheLoadingFlag() {

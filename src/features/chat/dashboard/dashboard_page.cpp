@@ -37,7 +37,7 @@ QColor withAlpha(QColor color, int alpha) {
 
 // The tiles of a dashboard answer: every object of "graphs", in order, the first six kept.
 QList<DashboardChartTile> tilesOf(const Json& answer) {
-    // A null "dashboard" is the service's way of saying there is none: as good as missing.
+    // A null "dashboard" counts as missing.
     if (const auto dashboard = answer.find("dashboard");
         dashboard != answer.end() && !dashboard->is_null() && !dashboard->is_object())
         throw DataError(QStringLiteral("The dashboard is not an object."));
