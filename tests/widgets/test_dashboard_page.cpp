@@ -506,7 +506,6 @@ private slots:
         }
         tabs->setCurrentWidget(chat);
         awaitTask(std::move(ending));
-        settle();
         QVERIFY(popups().isEmpty());
         QCOMPARE(page->tiles().size(), 3);
         QCOMPARE(service().requestsTo(kFetch).size(), 1);
