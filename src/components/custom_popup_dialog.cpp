@@ -58,7 +58,7 @@ QCoro::Task<> CustomPopupDialog::show(QWidget* context, QString message, QString
         co_return;
     auto* dialog =
         new CustomPopupDialog(message, title, closeLabel, actionLabel, std::move(onAction), prePop);
-    OverlayLayer* layer = host->open(dialog, OverlayOptions{});
+    OverlayLayer* layer = host->open(dialog, OverlayOptions{}, context);
     dialog->m_layer = layer;
     co_await layer->untilDismissed();
 }

@@ -34,10 +34,11 @@ OverlayHost* OverlayHost::of(QWidget* context) {
     return new OverlayHost(window);
 }
 
-OverlayLayer* OverlayHost::open(QWidget* content, OverlayOptions options) {
+OverlayLayer* OverlayHost::open(QWidget* content, OverlayOptions options, QWidget* opener) {
     if (m_layers.isEmpty()) {
         QWidget* focused = QApplication::focusWidget();
         m_focusBefore = focused && focused->window() == m_window ? focused : nullptr;
+        m_opener = opener;
     }
     auto* layer = new OverlayLayer(content, options, this);
     layer->setGeometry(rect());
@@ -79,9 +80,22 @@ void OverlayHost::forget(OverlayLayer* layer) {
         return;
     }
     hide();
-    if (m_focusBefore)
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    returnFocus();
+}
+
+void OverlayHost::returnFocus() {
+    const auto canTake = [this](QWidget* widget) {
+        return widget && widget->window() == m_window && widget->isVisible() &&
+               widget->isEnabled() &&
+               (widget->focusProxy() || widget->focusPolicy() != Qt::NoFocus);
+    };
+    QWidget* target = canTake(m_focusBefore) ? m_focusBefore.data()
+                      : canTake(m_opener)    ? m_opener.data()
+                                             : nullptr;
     m_focusBefore.clear();
+    m_opener.clear();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void OverlayHost::focusLayer(OverlayLayer* layer) {

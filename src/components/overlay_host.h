@@ -8,7 +8,8 @@
 
 // Draws the program's modal layers inside their window: each dialog lies on its own dimmed
 // barrier over everything the window shows, the newest on top. While a layer is open the
-// keyboard focus stays inside the top layer; when the last one goes, it returns to where it was.
+// keyboard focus stays inside the top layer; when the last one goes, it returns to where it was,
+// or to the screen that opened the first layer when nothing had it; never elsewhere.
 class OverlayHost : public QWidget {
     Q_OBJECT
 
@@ -21,8 +22,11 @@ public:
     // widget.
     static OverlayHost* of(QWidget* context);
 
-    // Puts the content on a new top layer, which takes it over.
-    OverlayLayer* open(QWidget* content, OverlayOptions options = {});
+    // Puts the content on a new top layer, which takes it over. The opener is the screen the
+    // layer opens for: when nothing had the keyboard focus before (a page may clear it before
+    // its request), the focus goes to the opener when the layer closes, if the opener takes it
+    // (by its focus proxy, say).
+    OverlayLayer* open(QWidget* content, OverlayOptions options = {}, QWidget* opener = nullptr);
 
     QList<OverlayLayer*> layers() const;
     OverlayLayer* topLayer() const;
@@ -34,9 +38,11 @@ protected:
 private:
     void forget(OverlayLayer* layer);
     void keepFocusInside(QWidget* now);
+    void returnFocus();
     static void focusLayer(OverlayLayer* layer);
 
     QWidget* m_window;
     QList<QPointer<OverlayLayer>> m_layers;
     QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_opener; // of the first layer
 };

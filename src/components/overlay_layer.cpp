@@ -1,6 +1,6 @@
 #include "components/overlay_layer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -35,6 +35,13 @@ void OverlayLayer::dismiss() {
         return;
     // Marked first, so the focus that leaves the hidden layer is not pulled back into it.
     markDismissed();
+    // Let go of the focus before hiding: a hidden focus widget hands the focus on along the
+    // tab chain, which would put it on whatever comes next (a title-bar button). The host
+    // gives it back to where it was.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    if (hasFocus())
+        clearFocus();
     hide();
     emit dismissed();
     deleteLater();
@@ -70,6 +77,16 @@ void OverlayLayer::placeContent() {
     QRect box(0, 0, width, height);
     box.moveCenter(rect().center());
     m_content->setGeometry(box.marginsAdded(paintRoom));
+}
+
+bool OverlayLayer::event(QEvent* event) {
+    // Escape belongs to the layer, before any shortcut of the page beneath (its back arrow).
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void OverlayLayer::paintEvent(QPaintEvent*) {

@@ -1,3 +1,4 @@
+#include "app/window/window_header_bar_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
@@ -15,6 +16,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,6 +43,13 @@ QByteArray dashboard(int count, const QList<int>& withoutId = {}) {
                   R"(}]},"metadata":{"datasource":"Xero"}})";
     }
     return R"({"dashboard":{},"graphs":[)" + graphs + "]}";
+}
+
+// The same answer with its "dashboard" member written as given (left out when empty).
+QByteArray withDashboardMember(QByteArray answer, const QByteArray& member) {
+    const QByteArray plain = R"("dashboard":{},)";
+    answer.replace(plain, member.isEmpty() ? QByteArray() : R"("dashboard":)" + member + ",");
+    return answer;
 }
 
 QStringList titles(const DashboardPage& page) {
@@ -189,6 +198,25 @@ private slots:
             QVERIFY(page->cell(0)->chartView()->findChild<QWidget*>("dragHandle"));
     }
 
+    // "dashboard" may be an object or missing, and null counts as missing; anything else fails
+    // the load.
+    void theDashboardMemberIsAnObjectOrMissing_data() {
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("object") << QByteArray("{}") << true;
+        QTest::newRow("missing") << QByteArray() << true;
+        QTest::newRow("null") << QByteArray("null") << true;
+        QTest::newRow("number") << QByteArray("5") << false;
+        QTest::newRow("list") << QByteArray("[]") << false;
+    }
+    void theDashboardMemberIsAnObjectOrMissing() {
+        QFETCH(QByteArray, member);
+        QFETCH(bool, loads);
+        DashboardPage* page = openPage(withDashboardMember(dashboard(2), member));
+        QCOMPARE(page->tiles().size(), loads ? 2 : 0);
+        QCOMPARE(page->errorText().has_value(), !loads);
+    }
+
     void anEmptyDashboardSaysSo() {
         DashboardPage* page = openPage(R"({"dashboard":{},"graphs":[]})");
         QVERIFY(page->emptyLabel()->isVisible());
@@ -249,11 +277,45 @@ private slots:
         QWidget* pressed = page->cell(0)->chartView()->chart();
         const QPoint at = pressed->mapToGlobal(pressed->rect().center());
         sendMouse(pressed, QEvent::MouseButtonPress, at);
-        QTest::qWait(200);
+        QVERIFY(page->isHoldPending());
         sendMouse(pressed, QEvent::MouseButtonRelease, at);
-        QTest::qWait(DashboardPage::kLongPressMs);
+        QVERIFY(!page->isHoldPending());
         QVERIFY(!page->draggedCopy());
         QVERIFY(!page->cell(0)->isLifted());
+    }
+
+    // A press that moves as far as the drag distance before the half second is up is no hold;
+    // shorter wobbles still are.
+    void aMovingPressLiftsNothing_data() {
+        QTest::addColumn<QPoint>("moved"); // in units of the drag distance, then pixels
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("a wobble") << QPoint(1, 0) << -1 << true;
+        QTest::newRow("the drag distance") << QPoint(1, 0) << 0 << false;
+        QTest::newRow("farther, upwards") << QPoint(0, -3) << 0 << false;
+        QTest::newRow("diagonally") << QPoint(1, 1) << -1 << false;
+    }
+    void aMovingPressLiftsNothing() {
+        QFETCH(QPoint, moved);
+        QFETCH(int, extra);
+        QFETCH(bool, held);
+        DashboardPage* page = openPage(dashboard(2));
+        QWidget* pressed = page->cell(0)->chartView()->chart();
+        const QPoint at = pressed->mapToGlobal(pressed->rect().center());
+        const int distance = QApplication::startDragDistance();
+        const QPoint offset(moved.x() * distance + (moved.x() ? extra : 0),
+                            moved.y() * distance + (moved.y() ? extra : 0));
+        sendMouse(pressed, QEvent::MouseButtonPress, at);
+        sendMouse(pressed, QEvent::MouseMove, at + offset);
+        QCOMPARE(page->isHoldPending(), held);
+        // Coming back does not arm it again.
+        sendMouse(pressed, QEvent::MouseMove, at);
+        QCOMPARE(page->isHoldPending(), held);
+        if (held)
+            QTRY_VERIFY(page->draggedCopy());
+        sendMouse(pressed, QEvent::MouseButtonRelease, at);
+        QVERIFY(!page->cell(0)->isLifted());
+        QCOMPARE(titles(*page), (QStringList{"Chart 1", "Chart 2"}));
     }
 
     void hidingTheWindowEndsADragWithoutADrop() {
@@ -406,6 +468,89 @@ private slots:
         QVERIFY(!page->errorText());
         QCOMPARE(page->tiles().size(), 2);
         QCOMPARE(service().requestsTo(kFetch).size(), 1);
+    }
+
+    // The chat page keeps the dashboard of a left tab, hidden: a refresh or a removal that ends
+    // there changes nothing and shows no popup over the chat.
+    void whatEndsAfterTheTabWasLeftShowsNothing_data() {
+        QTest::addColumn<bool>("removal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("refreshed") << false << 200;
+        QTest::newRow("refresh failed") << false << 500;
+        QTest::newRow("removed") << true << 200;
+        QTest::newRow("removal failed") << true << 404;
+    }
+    void whatEndsAfterTheTabWasLeftShowsNothing() {
+        QFETCH(bool, removal);
+        QFETCH(int, status);
+        ScriptedResponse answer = ScriptedResponse::json(status, R"({"server_message":"Done"})");
+        answer.delayMs = 100;
+        service().on(removal ? "DELETE" : "POST", removal ? kDelete : kRefresh, answer);
+        // The chat page's tabs: the dashboard in a stack, with the chat beside it.
+        auto* tabs = new QStackedWidget(m_window.get());
+        auto* chat = new QWidget;
+        tabs->addWidget(chat);
+        m_window->layout()->addWidget(tabs);
+        service().on("GET", kFetch, ScriptedResponse::json(200, dashboard(3)));
+        auto* page = new DashboardPage(*m_signIn->auth);
+        tabs->addWidget(page);
+        tabs->setCurrentWidget(page);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        waitIdle(page);
+
+        QCoro::Task<> ending = removal ? page->removeTile(1) : page->refresh();
+        if (removal) {
+            topPopup()->actionButton()->click();
+            QTRY_COMPARE(service().requestsTo(kDelete).size(), 1);
+        }
+        tabs->setCurrentWidget(chat);
+        awaitTask(std::move(ending));
+        QVERIFY(popups().isEmpty());
+        QCOMPARE(page->tiles().size(), 3);
+        QCOMPARE(service().requestsTo(kFetch).size(), 1);
+    }
+
+    // The focus that the removal's busy layer and popups take goes back where it was, never on
+    // to the title bar's buttons above the page.
+    void focusStaysOffTheTitleBarAfterARemoval_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<int>("tiles"); // the last one is removed
+        QTest::newRow("from the keyboard") << true << 3;
+        QTest::newRow("from the keyboard, the only tile") << true << 1;
+        QTest::newRow("clicked, the only tile") << false << 1;
+    }
+    void focusStaysOffTheTitleBarAfterARemoval() {
+        QFETCH(bool, byKeyboard);
+        QFETCH(int, tiles);
+        service().on("DELETE", kDelete,
+                     ScriptedResponse::json(200, R"({"server_message":"Graph gone"})"));
+        auto* bar = new WindowHeaderBarWidget(nullptr, nullptr, m_window.get());
+        m_window->layout()->addWidget(bar);
+        DashboardPage* page = openPage(dashboard(tiles));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QToolButton* remove = page->cell(tiles - 1)->chartView()->removeButton();
+        if (byKeyboard) {
+            remove->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(remove, Qt::Key_Space);
+        } else {
+            // From nothing focused; the click gives the grid's scroll area the focus.
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+            QTest::mouseClick(remove, Qt::LeftButton);
+        }
+        QVERIFY(topPopup());
+        topPopup()->actionButton()->click();
+        QTRY_VERIFY(popups().contains(
+            std::pair{QStringLiteral("Graph Removed"), QStringLiteral("Graph gone")}));
+        waitIdle(page);
+        topPopup()->closeButton()->click();
+        QTRY_VERIFY(popups().isEmpty());
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(!focused || !bar->isAncestorOf(focused),
+                 qPrintable(focused ? focused->accessibleName() : QString()));
+        QCOMPARE(page->tiles().size(), tiles - 1);
     }
 
     void signedOutPageAsksToSignIn() {

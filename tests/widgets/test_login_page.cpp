@@ -3,12 +3,15 @@
 #include "app/router/app_router.h"
 #include "app/router/router_view.h"
 #include "app/window/app_window.h"
+#include "app/window/nav_page_shell_decoration.h"
+#include "app/window/window_icon_button_widget.h"
 #include "components/busy_layer_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/form_password_input_widget.h"
 #include "components/form_text_input_widget.h"
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
+#include "components/side_titled_widget.h"
 #include "components/switch_button_widget.h"
 #include "components/text_hover_button.h"
 #include "components/text_link_widget.h"
@@ -20,10 +23,13 @@
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/fake_service.h"
+#include "support/screenshot.h"
 #include "support/stderr_capture.h"
 #include "support/task_helpers.h"
+#include "theme/dark_theme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -200,6 +206,66 @@ private slots:
         QTRY_VERIFY(dialogs().isEmpty());
     }
 
+    // The page takes the focus away on submitting; once "Login Failed" closes, the keyboard is
+    // back in the user name field, not on a title-bar button (where Space would minimise).
+    void typingGoesOnInTheUserNameAfterLoginFailed_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("close button") << false;
+        QTest::newRow("escape") << true;
+    }
+    void typingGoesOnInTheUserNameAfterLoginFailed() {
+        QFETCH(bool, byEscape);
+        start();
+        m_root->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_root->window()));
+        signIn("lead@northwind.example", "not-the-password");
+        QTRY_COMPARE(dialogs().size(), 1);
+        if (byEscape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialogs().first()->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogs().isEmpty());
+        QLineEdit* username = page()->usernameField()->lineEdit();
+        QCOMPARE(QApplication::focusWidget(), username);
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QCOMPARE(page()->usernameField()->text(), QStringLiteral("lead@northwind.examplex"));
+        QVERIFY(!(m_root->window().windowState() & Qt::WindowMinimized));
+    }
+
+    void theRememberMeLabelTogglesItsSwitch() {
+        start();
+        auto* row = qobject_cast<SideTitledWidget*>(page()->rememberMeSwitch()->parentWidget());
+        QVERIFY(row);
+        QCOMPARE(row->label()->text(), QStringLiteral("Remember me"));
+        QTest::mouseClick(row->label(), Qt::LeftButton);
+        QVERIFY(page()->rememberMe());
+        QVERIFY(page()->rememberMeSwitch()->value());
+        QTest::mouseClick(row->label(), Qt::LeftButton);
+        QVERIFY(!page()->rememberMe());
+        QVERIFY(!page()->rememberMeSwitch()->value());
+        // A press that slides off the label before it is let go changes nothing.
+        QTest::mousePress(row->label(), Qt::LeftButton);
+        QTest::mouseRelease(row->label(), Qt::LeftButton, {}, QPoint(-20, -20));
+        QVERIFY(!page()->rememberMe());
+    }
+
+    // The shell's dimmed background image shows around the card, not the plain window colour.
+    void theSignInPageShowsTheShellBackground() {
+        start();
+        QWidget& window = m_root->window();
+        const QImage shown = window.grab().toImage();
+        NavPageShellDecoration background;
+        background.resize(window.size());
+        const QImage expected = background.grab().toImage();
+        const QColor plain = darkTheme().colors.inverseSurface;
+        screenshot(&window, QStringLiteral("login_page"));
+        // Left of the card, below the title bar; and right of it, above the footer.
+        for (const QPoint at : {QPoint(30, 120), QPoint(40, 600), QPoint(960, 300)}) {
+            QCOMPARE(shown.pixelColor(at), expected.pixelColor(at));
+            QVERIFY2(shown.pixelColor(at) != plain, qPrintable(QString::number(at.x())));
+        }
+    }
+
     void aGoodSignInEndsOnChatThroughTheSplash_data() {
         QTest::addColumn<bool>("rememberMe");
         QTest::newRow("remember me") << true;
@@ -273,11 +339,18 @@ private slots:
         QFETCH(bool, forgot);
         QFETCH(QString, target);
         start();
+        m_root->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_root->window()));
+        QVERIFY(page()->usernameField()->lineEdit()->hasFocus());
         TextLinkWidget* link = forgot ? page()->forgotPasswordLink() : page()->verifyAccountLink();
         QCOMPARE(link->accessibleName(), forgot ? QStringLiteral("Forgot Password?")
                                                 : QStringLiteral("Verify your account."));
         QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(m_root->router().location(), target);
+        // The focus leaves with the sign-in page; it does not move on to the title bar.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(!qobject_cast<WindowIconButtonWidget*>(focused),
+                 qPrintable(focused ? focused->accessibleName() : QString()));
     }
 
     void theDimLayerFollowsTheLoadingFlag() {

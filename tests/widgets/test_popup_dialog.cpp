@@ -1,3 +1,4 @@
+#include "app/window/window_header_bar_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
@@ -222,6 +223,42 @@ private slots:
         pressEscape();
         awaitTask(std::move(task), std::chrono::seconds(2));
         QCOMPARE(QApplication::focusWidget(), m_pageField);
+    }
+
+    // With nothing focused when the dialog opened, the focus goes to the screen that opened it
+    // when that screen takes it (by its focus proxy), and otherwise nowhere: never on along the
+    // tab chain to the buttons of a title bar.
+    void withNothingFocusedTheFocusGoesToTheOpener_data() {
+        QTest::addColumn<bool>("openerTakesFocus");
+        QTest::newRow("the opener's field") << true;
+        QTest::newRow("an opener without focus") << false;
+    }
+    void withNothingFocusedTheFocusGoesToTheOpener() {
+        QFETCH(bool, openerTakesFocus);
+        // A title bar first in the tab chain, as in the window.
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* bar = new WindowHeaderBarWidget;
+        column->addWidget(bar);
+        auto* screen = new QWidget;
+        auto* field = new QLineEdit(screen);
+        new QVBoxLayout(screen);
+        screen->layout()->addWidget(field);
+        if (openerTakesFocus)
+            screen->setFocusProxy(field);
+        column->addWidget(screen);
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+
+        auto task = CustomPopupDialog::show(screen, "Body", "Heading");
+        pressEscape();
+        awaitTask(std::move(task), std::chrono::seconds(2));
+        QCOMPARE(QApplication::focusWidget(), openerTakesFocus ? field : nullptr);
     }
 
     void sizeFollowsTheMessageWithinTheWidthLimits() {

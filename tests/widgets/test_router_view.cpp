@@ -7,14 +7,18 @@
 #include "app/router/router_view.h"
 #include "app/splash/splash_screen_page.h"
 #include "app/window/app_window.h"
+#include "app/window/back_arrow_button.h"
 #include "app/window/nav_page_shell_authed_widget.h"
 #include "app/window/nav_page_shell_decoration.h"
 #include "app/window/nav_page_shell_not_authed_widget.h"
 #include "app/window/window_icon_button_widget.h"
+#include "components/custom_popup_dialog.h"
+#include "components/overlay_host.h"
 #include "features/auth/login_page.h"
 #include "providers/auth_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
+#include "support/screenshot.h"
 #include "support/task_helpers.h"
 
 #include <QApplication>
@@ -60,6 +64,15 @@ class TestRouterView : public QObject {
 
     NavPageShellAuthedWidget* authedShell() const {
         return m_view->findChild<NavPageShellAuthedWidget*>();
+    }
+
+    // The back arrow of the page shown: its own, or its signed-out shell's.
+    BackArrowButton* backArrow() const {
+        if (auto* placeholder = qobject_cast<PlaceholderPage*>(m_view->page());
+            placeholder && placeholder->backArrow())
+            return placeholder->backArrow();
+        auto* shell = m_view->findChild<NavPageShellNotAuthedWidget*>();
+        return shell ? shell->backArrow() : nullptr;
     }
 
 private slots:
@@ -171,6 +184,86 @@ private slots:
         QCOMPARE(m_router->location(), QStringLiteral("/settings"));
         m_router->goBack(); // the hub is a top route: nothing happens
         QCOMPARE(m_router->location(), QStringLiteral("/settings"));
+    }
+
+    // Every signed-out page leads back to the sign-in page, and a placeholder to its parent:
+    // by its back arrow, or by Escape.
+    void everyPageBelowATopRouteLeadsBack_data() {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("forgotten password") << false << "/login/forgot"
+                                            << "/login";
+        QTest::newRow("password reset, continued")
+            << false << "/login/forgot/continue?email=a%40b.example"
+            << "/login";
+        QTest::newRow("account verification") << false << "/login/verify"
+                                              << "/login";
+        QTest::newRow("settings placeholder") << true << "/settings/company-profile"
+                                              << "/settings";
+        QTest::newRow("nested settings placeholder")
+            << true << "/settings/sources-setup/source/jira"
+            << "/settings/sources-setup";
+    }
+    void everyPageBelowATopRouteLeadsBack() {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, location);
+        QFETCH(QString, back);
+        start({false, signedIn});
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        for (const bool byEscape : {false, true}) {
+            m_router->go(location);
+            QCOMPARE(m_router->location(), location);
+            BackArrowButton* arrow = backArrow();
+            QVERIFY(arrow && arrow->isVisible());
+            QCOMPARE(arrow->accessibleName(), QStringLiteral("Back"));
+            if (!byEscape)
+                screenshot(m_view.get(), QStringLiteral("back_arrow_") +
+                                             QString::fromLatin1(QTest::currentDataTag())
+                                                 .replace(QLatin1Char(' '), QLatin1Char('_')));
+            if (byEscape)
+                QTest::keyClick(m_view.get(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            QCOMPARE(m_router->location(), back);
+            runDeferredDeletes();
+        }
+    }
+
+    void topPagesHaveNoBackArrow_data() {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("sign-in page") << false << "/login";
+        QTest::newRow("settings hub placeholder") << true << "/settings";
+    }
+    void topPagesHaveNoBackArrow() {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, location);
+        start({false, signedIn});
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_router->go(location);
+        BackArrowButton* arrow = backArrow();
+        QVERIFY(!arrow || !arrow->isVisible());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QCOMPARE(m_router->location(), location);
+    }
+
+    // Escape closes a dialog over the page, and only the dialog.
+    void escapeClosesADialogBeforeThePage() {
+        start({false, false});
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_router->go("/login/verify");
+        CustomPopupDialog::show(m_view->page(), QStringLiteral("Message"), QStringLiteral("Title"));
+        OverlayHost* host = OverlayHost::of(m_view.get());
+        QCOMPARE(host->layers().size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(host->layers().isEmpty());
+        QCOMPARE(m_router->location(), QStringLiteral("/login/verify"));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QCOMPARE(m_router->location(), QStringLiteral("/login"));
     }
 
     void settingsToggleFollowsTheLocation_data() {

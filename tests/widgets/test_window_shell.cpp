@@ -5,14 +5,17 @@
 #include "app/window/app_window.h"
 #include "app/window/nav_page_shell_authed_widget.h"
 #include "app/window/window_drag_area.h"
+#include "app/window/window_edge_resizer.h"
 #include "app/window/window_header_bar_widget.h"
 #include "app/window/window_icon_button_widget.h"
+#include "support/screenshot.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPushButton>
@@ -83,6 +86,192 @@ private slots:
         QTest::mouseClick(bar->maximizeButton(), Qt::LeftButton);
         QVERIFY(bar->maximized());
         QCOMPARE(bar->height(), 50);
+    }
+
+    // A press within a few pixels of an edge hands the resize to the platform, with that edge
+    // (two near a corner); a press inside goes to the page.
+    void anEdgePressStartsASystemResize_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("edges");
+        const int left = Qt::LeftEdge, right = Qt::RightEdge, top = Qt::TopEdge,
+                  bottom = Qt::BottomEdge;
+        QTest::newRow("left") << QPoint(2, 400) << left;
+        QTest::newRow("right") << QPoint(997, 400) << right;
+        QTest::newRow("top, over the title bar") << QPoint(500, 0) << top;
+        QTest::newRow("bottom") << QPoint(500, 796) << bottom;
+        QTest::newRow("top left") << QPoint(1, 1) << (top | left);
+        QTest::newRow("bottom right") << QPoint(999, 799) << (bottom | right);
+        QTest::newRow("left, near the bottom") << QPoint(0, 790) << (bottom | left);
+        QTest::newRow("top, near the right") << QPoint(990, 3) << (top | right);
+        QTest::newRow("just inside the left edge") << QPoint(5, 400) << 0;
+        QTest::newRow("inside") << QPoint(500, 400) << 0;
+    }
+    void anEdgePressStartsASystemResize() {
+        QFETCH(QPoint, at);
+        QFETCH(int, edges);
+        AppWindow window(*m_router);
+        QList<Qt::Edges> started;
+        window.edgeResizer()->setResizeStarter([&started](QWindow*, Qt::Edges asked) {
+            started.append(asked);
+            return true;
+        });
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(started, edges ? QList<Qt::Edges>{Qt::Edges(edges)} : QList<Qt::Edges>{});
+    }
+
+    void aMaximisedWindowHasNoEdges() {
+        AppWindow window(*m_router);
+        int started = 0;
+        window.edgeResizer()->setResizeStarter([&started](QWindow*, Qt::Edges) {
+            ++started;
+            return true;
+        });
+        window.showCentred();
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(1, 300));
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(1, 300));
+        QCOMPARE(started, 0);
+    }
+
+    // Where the platform cannot resize, the edge follows the pointer, never below the least size.
+    void withoutThePlatformTheEdgeFollowsThePointer_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QPoint>("moved");
+        QTest::addColumn<QRect>("change"); // of x, y, width and height
+        QTest::newRow("right, wider") << QPoint(998, 400) << QPoint(60, 9) << QRect(0, 0, 60, 0);
+        QTest::newRow("left, wider") << QPoint(1, 400) << QPoint(-40, 0) << QRect(-40, 0, 40, 0);
+        QTest::newRow("top left, larger")
+            << QPoint(1, 1) << QPoint(-10, -20) << QRect(-10, -20, 10, 20);
+        QTest::newRow("bottom, not below the least")
+            << QPoint(500, 799) << QPoint(0, -100) << QRect(0, 0, 0, 0);
+        QTest::newRow("left, not below the least")
+            << QPoint(0, 400) << QPoint(80, 0) << QRect(0, 0, 0, 0);
+    }
+    void withoutThePlatformTheEdgeFollowsThePointer() {
+        QFETCH(QPoint, at);
+        QFETCH(QPoint, moved);
+        QFETCH(QRect, change);
+        AppWindow window(*m_router);
+        window.edgeResizer()->setResizeStarter([](QWindow*, Qt::Edges) { return false; });
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect before = window.geometry();
+        QWindow* handle = window.windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        // The pointer, as the platform reports it, runs on past the window's old edge.
+        const QPoint global = handle->mapToGlobal(at) + moved;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + moved), QPointF(global), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, window.mapFromGlobal(global));
+        const QRect after = window.geometry();
+        QCOMPARE(QRect(after.x() - before.x(), after.y() - before.y(),
+                       after.width() - before.width(), after.height() - before.height()),
+                 change);
+    }
+
+    void theEdgesShowTheResizeCursor() {
+        AppWindow window(*m_router);
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow* handle = window.windowHandle();
+        QTest::mouseMove(handle, QPoint(500, 400));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTest::mouseMove(handle, QPoint(1, 400));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+        QTest::mouseMove(handle, QPoint(999, 799));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::SizeFDiagCursor);
+        QTest::mouseMove(handle, QPoint(500, 1));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::SizeVerCursor);
+        QTest::mouseMove(handle, QPoint(500, 400));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTest::mouseMove(handle, QPoint(1, 400));
+        window.hide();
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A title-bar button shows the keyboard's focus as a ring, unlike the pointer's hover fill;
+    // it takes the focus by Tab alone.
+    void theFocusRingDiffersFromTheHover() {
+        AppWindow window(*m_router); // on the splash page, under its bare title bar
+        window.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* bar = window.findChild<WindowHeaderBarWidget*>();
+        QVERIFY(bar);
+        WindowIconButtonWidget* button = bar->minimizeButton();
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        const QImage plain = button->grab().toImage();
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), button->mapToGlobal(QPointF(10, 10)));
+        QApplication::sendEvent(button, &enter);
+        QVERIFY(button->isHovered());
+        const QImage hovered = button->grab().toImage();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        button->setFocus(Qt::TabFocusReason);
+        const QImage focused = button->grab().toImage();
+        screenshot(&window, QStringLiteral("title_bar_focused_button"));
+        QVERIFY(hovered != plain);
+        QVERIFY(focused != plain);
+        QVERIFY(focused != hovered);
+        // The ring runs along the box's edge; the hover fill leaves the edge as inside.
+        const QPoint edge(button->width() / 2, 1);
+        const QPoint inside(button->width() / 2, 8);
+        QVERIFY(focused.pixelColor(edge) != focused.pixelColor(inside));
+        QCOMPARE(hovered.pixelColor(edge), hovered.pixelColor(inside));
+    }
+
+    // A window that becomes active with nothing focused would hand the focus to its first
+    // button (where Space minimises it); a button tabbed to keeps it across a switch.
+    void activationGivesTheBarNoFocus() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new WindowHeaderBarWidget;
+        layout->addWidget(bar);
+        layout->addWidget(new QLineEdit);
+        window.resize(800, 200);
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto activate = [](QWidget& w) {
+            w.activateWindow();
+            return QTest::qWaitForWindowActive(&w);
+        };
+        QVERIFY(activate(window));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(!focused || !bar->isAncestorOf(focused),
+                 qPrintable(focused ? focused->accessibleName() : QString()));
+
+        bar->closeButton()->setFocus(Qt::TabFocusReason);
+        QVERIFY(activate(other));
+        QVERIFY(activate(window));
+        QCOMPARE(QApplication::focusWidget(), bar->closeButton());
+    }
+
+    // The button under the pointer minimises the window; the leave never comes, yet the
+    // restored window shows no hover.
+    void theHoverEndsWhenTheWindowIsMinimised() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new WindowHeaderBarWidget;
+        layout->addWidget(bar);
+        window.resize(800, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WindowIconButtonWidget* button = bar->minimizeButton();
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), button->mapToGlobal(QPointF(10, 10)));
+        QApplication::sendEvent(button, &enter);
+        QVERIFY(button->isHovered());
+        window.showMinimized();
+        window.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!button->isHovered());
     }
 
     void dotsGrowOneAfterAnother_data() {

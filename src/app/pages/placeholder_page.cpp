@@ -1,5 +1,8 @@
 #include "app/pages/placeholder_page.h"
 
+#include "app/router/app_router.h"
+#include "app/router/route_match.h"
+#include "app/window/back_arrow_button.h"
 #include "app/window/window_header_bar_widget.h"
 #include "theme/dark_theme.h"
 
@@ -7,16 +10,31 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-PlaceholderPage::PlaceholderPage(const QString& routeName, bool withTitleBar, QWidget* parent)
+namespace {
+
+constexpr int kBackArrowInset = 16;
+
+} // namespace
+
+PlaceholderPage::PlaceholderPage(const RouteMatch& match, AppRouter& router, QWidget* parent)
     : QWidget(parent)
-    , m_routeName(routeName)
-    , m_ownBackground(withTitleBar) {
-    setObjectName(QStringLiteral("placeholder_%1").arg(routeName));
+    , m_routeName(match.name)
+    , m_ownBackground(match.shells.isEmpty()) {
+    setObjectName(QStringLiteral("placeholder_%1").arg(m_routeName));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, withTitleBar ? 0 : WindowHeaderBarWidget::kHeight, 0, 0);
-    if (withTitleBar)
+    column->setContentsMargins(0, m_ownBackground ? 0 : WindowHeaderBarWidget::kHeight, 0, 0);
+    if (m_ownBackground)
         column->addWidget(new WindowHeaderBarWidget(nullptr, nullptr, this));
-    auto* label = new QLabel(routeName, this);
+    if (match.parentLocation && !match.shells.contains(RouteShell::signedOut)) {
+        m_backArrow = new BackArrowButton([&router] { router.goBack(); }, this);
+        column->addSpacing(kBackArrowInset);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(kBackArrowInset, 0, 0, 0);
+        row->addWidget(m_backArrow);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    auto* label = new QLabel(m_routeName, this);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(darkTheme().text.headlineMedium);

@@ -47,9 +47,18 @@ void AppRouter::go(const QString& location) {
     moveTo(location);
 }
 
+std::optional<QString> AppRouter::backLocation() const {
+    if (!m_match || !m_match->parentLocation)
+        return std::nullopt;
+    // However deep a signed-out page lies, its way back is the sign-in page.
+    if (m_match->shells.contains(RouteShell::signedOut))
+        return QStringLiteral("/login");
+    return m_match->parentLocation;
+}
+
 void AppRouter::goBack() {
-    if (m_match && m_match->parentLocation)
-        moveTo(*m_match->parentLocation);
+    if (const std::optional<QString> back = backLocation())
+        moveTo(*back);
 }
 
 void AppRouter::refresh() {

@@ -42,7 +42,10 @@ public:
 
     // Replaces the current location with the given path and query, after the redirects.
     void go(const QString& location);
-    // Returns to the parent route ("/settings" from a settings page); nothing at a top route.
+    // Where the current page's back arrow leads: the sign-in page from every other signed-out
+    // page, else the parent route ("/settings" from a settings page); nothing at a top route.
+    std::optional<QString> backLocation() const;
+    // Goes to backLocation(); nothing at a top route.
     void goBack();
     // Runs the redirects again on the current location.
     void refresh();

@@ -29,7 +29,7 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
                                 match.queryFlag(QStringLiteral("guide")));
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
-    return new PlaceholderPage(match.name, match.shells.isEmpty());
+    return new PlaceholderPage(match, router);
 }
 
 } // namespace route_pages

@@ -25,7 +25,7 @@ QList<QWidget*> RouterView::shellWidgets() const {
 RouterView::Shell RouterView::makeShell(RouteShell kind) const {
     if (kind == RouteShell::signedOut) {
         auto* decoration = new NavPageShellDecoration;
-        return {kind, new NavPageShellNotAuthedWidget(decoration), decoration};
+        return {kind, new NavPageShellNotAuthedWidget(m_router, decoration), decoration};
     }
     if (kind == RouteShell::signedIn) {
         auto* authed = new NavPageShellAuthedWidget(m_router);

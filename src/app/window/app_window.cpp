@@ -1,13 +1,13 @@
 #include "app/window/app_window.h"
 
 #include "app/router/router_view.h"
+#include "app/window/window_edge_resizer.h"
 #include "components/overlay_host.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QScreen>
-#include <QSizeGrip>
 
 AppWindow::AppWindow(AppRouter& router, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -16,11 +16,9 @@ AppWindow::AppWindow(AppRouter& router, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_view, 0, 0);
-    // Without a system frame the corner grip is the way to resize the window by hand.
-    auto* grip = new QSizeGrip(this);
-    grip->setAccessibleName(tr("Resize"));
-    grid->addWidget(grip, 0, 0, Qt::AlignBottom | Qt::AlignRight);
     m_overlayHost = new OverlayHost(this);
+    // Without a system frame, the window's edges resize it.
+    m_edgeResizer = new WindowEdgeResizer(this);
 }
 
 void AppWindow::showCentred() {

@@ -5,6 +5,7 @@
 class AppRouter;
 class OverlayHost;
 class RouterView;
+class WindowEdgeResizer;
 
 // The one application window: frameless, with the router's screens as its whole content.
 class AppWindow : public QWidget {
@@ -18,6 +19,7 @@ public:
     RouterView* routerView() const { return m_view; }
     // Where every dialog of the window is drawn, over all of its content.
     OverlayHost* overlayHost() const { return m_overlayHost; }
+    WindowEdgeResizer* edgeResizer() const { return m_edgeResizer; }
 
     // The window-ready step: minimum size and size 1000 x 800, centred on its screen, shown.
     void showCentred();
@@ -29,4 +31,5 @@ protected:
 private:
     RouterView* m_view;
     OverlayHost* m_overlayHost;
+    WindowEdgeResizer* m_edgeResizer;
 };

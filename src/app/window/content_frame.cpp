@@ -1,5 +1,6 @@
 #include "app/window/content_frame.h"
 
+#include <QApplication>
 #include <QGridLayout>
 
 ContentFrame::ContentFrame(QWidget* parent)
@@ -12,6 +13,10 @@ ContentFrame::ContentFrame(QWidget* parent)
 QWidget* ContentFrame::replaceContent(QWidget* content) {
     QWidget* old = m_content;
     if (old) {
+        // The focus goes with the element: a hidden focus widget would pass it on along the tab
+        // chain, as often as not to a title-bar button, where Space would minimise the window.
+        if (QWidget* focused = QApplication::focusWidget(); focused && old->isAncestorOf(focused))
+            focused->clearFocus();
         m_grid->removeWidget(old);
         old->hide();
     }

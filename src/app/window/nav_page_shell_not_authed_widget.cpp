@@ -1,11 +1,25 @@
 #include "app/window/nav_page_shell_not_authed_widget.h"
 
+#include "app/router/app_router.h"
+#include "app/window/back_arrow_button.h"
 #include "app/window/window_header_bar_widget.h"
 
-NavPageShellNotAuthedWidget::NavPageShellNotAuthedWidget(QWidget* content, QWidget* parent)
+NavPageShellNotAuthedWidget::NavPageShellNotAuthedWidget(AppRouter& router, QWidget* content,
+                                                         QWidget* parent)
     : ContentFrame(parent)
-    , m_headerBar(new WindowHeaderBarWidget(nullptr, nullptr, this)) {
+    , m_router(router)
+    , m_backArrow(new BackArrowButton([this] { m_router.goBack(); }, this))
+    , m_headerBar(new WindowHeaderBarWidget(m_backArrow, nullptr, this)) {
     addOverlay(m_headerBar, Qt::AlignTop);
+    redrawBackArrow();
+    connect(&m_router, &AppRouter::locationChanged, this,
+            &NavPageShellNotAuthedWidget::redrawBackArrow);
     if (content)
         replaceContent(content);
+}
+
+void NavPageShellNotAuthedWidget::redrawBackArrow() {
+    // The arrow stands in the bar rather than on the page: the bar lies over the page, and its
+    // drag area would take the arrow's pointer (its hover and its cursor) away.
+    m_backArrow->setVisible(m_router.backLocation().has_value());
 }

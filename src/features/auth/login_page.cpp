@@ -71,7 +71,6 @@ LoginPage::LoginPage(AuthProvider& auth, AppRouter& router, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     // The page runs under the title bar; the same room below keeps the column centred.
     column->setContentsMargins(kSideMargin, WindowHeaderBarWidget::kHeight, kSideMargin,
@@ -85,10 +84,15 @@ LoginPage::LoginPage(AuthProvider& auth, AppRouter& router, QWidget* parent)
     column->addWidget(card, 0, Qt::AlignHCenter);
     column->addStretch(1);
     scroll->setWidget(content);
+    // setWidget() turns the filling back on; the shell's background must show through.
+    content->setAutoFillBackground(false);
     grid->addWidget(scroll, 0, 0);
 
     grid->addWidget(new InfoFooterWidget(this), 0, 0, Qt::AlignBottom | Qt::AlignRight);
 
+    // The page's focus is the user name: where the keyboard starts, and where it returns after a
+    // popup that opened while the page had cleared it (on submitting).
+    setFocusProxy(m_username);
     m_busyLayer = new BusyLayerWidget(this);
     connect(&m_auth, &AuthProvider::changed, this, &LoginPage::redraw);
     redraw();
@@ -156,10 +160,9 @@ QWidget* LoginPage::buildCard() {
 }
 
 void LoginPage::showEvent(QShowEvent* event) {
-    // The user name is what one types first, so the keyboard starts there.
     if (!m_shownBefore) {
         m_shownBefore = true;
-        m_username->setFocus(Qt::OtherFocusReason);
+        setFocus(Qt::OtherFocusReason);
     }
     QWidget::showEvent(event);
 }

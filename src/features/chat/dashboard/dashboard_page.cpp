@@ -37,8 +37,9 @@ QColor withAlpha(QColor color, int alpha) {
 
 // The tiles of a dashboard answer: every object of "graphs", in order, the first six kept.
 QList<DashboardChartTile> tilesOf(const Json& answer) {
+    // A null "dashboard" counts as missing.
     if (const auto dashboard = answer.find("dashboard");
-        dashboard != answer.end() && !dashboard->is_object())
+        dashboard != answer.end() && !dashboard->is_null() && !dashboard->is_object())
         throw DataError(QStringLiteral("The dashboard is not an object."));
     QList<DashboardChartTile> tiles;
     const auto graphs = answer.find("graphs");
@@ -170,7 +171,7 @@ QCoro::Task<> DashboardPage::refresh() {
         confirmation = co_await wembra_ai_handler::refreshDashboard(*token);
     } catch (const AppError&) {
     }
-    if (!self)
+    if (!self || !isShown())
         co_return;
     if (!confirmation) {
         showPopup(this,
@@ -224,7 +225,7 @@ QCoro::Task<> DashboardPage::removeTile(int index) {
         confirmation = co_await wembra_ai_handler::deleteGraphFromDashboard(*token, id);
     } catch (const AppError&) {
     }
-    if (!self)
+    if (!self || !isShown())
         co_return;
     setBusy(false);
     if (!confirmation) {
@@ -246,7 +247,20 @@ QCoro::Task<> DashboardPage::removeTile(int index) {
     showPopup(this, *confirmation, tr("Graph Removed"));
 }
 
+bool DashboardPage::isHoldPending() const {
+    return m_longPress->isActive();
+}
+
+bool DashboardPage::isShown() const {
+    // The chat page keeps a left tab's page, hidden, until the tab opens again.
+    return isVisibleTo(window());
+}
+
 void DashboardPage::setBusy(bool busy) {
+    if (busy && !m_busy) {
+        QWidget* focused = QApplication::focusWidget();
+        m_focusBeforeBusy = focused && isAncestorOf(focused) ? focused : nullptr;
+    }
     m_busy = busy;
     if (busy)
         endDrag();
@@ -259,6 +273,14 @@ void DashboardPage::redraw() {
     const bool empty = m_tiles.isEmpty() && !m_error && !m_busy;
     m_emptyLabel->setVisible(empty);
     m_scroll->setVisible(!empty);
+    if (!m_busy && m_busyLayer->hasFocus()) {
+        // Given back by hand: a hidden focus widget passes the focus on along the tab chain,
+        // which may end on a title-bar button.
+        if (m_focusBeforeBusy && m_focusBeforeBusy->isVisible() && m_focusBeforeBusy->isEnabled())
+            m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
+        else
+            m_busyLayer->clearFocus();
+    }
     m_busyLayer->setVisible(m_busy);
 }
 
@@ -337,13 +359,21 @@ bool DashboardPage::handleMouse(DashboardCell* cell, QEvent* event) {
             return false;
         m_pressed = cell;
         m_grabOffset = cell->mapFromGlobal(global.toPoint());
+        m_pressGlobal = global;
         m_lastGlobal = global;
         m_longPress->start();
         return false; // the buttons of the card still take their clicks
     case QEvent::MouseMove:
         m_lastGlobal = global;
-        if (!m_dragCopy)
+        if (!m_dragCopy) {
+            // A press that wanders off is a swipe or a slip, not a hold.
+            if (m_longPress->isActive() &&
+                (global - m_pressGlobal).manhattanLength() >= QApplication::startDragDistance()) {
+                m_longPress->stop();
+                m_pressed.clear();
+            }
             return false;
+        }
         dragTo(global);
         return true;
     case QEvent::MouseButtonRelease:

@@ -56,6 +56,8 @@ public:
     // The copy of a lifted tile that follows the pointer; nothing when no tile is lifted.
     LiftedTileWidget* draggedCopy() const { return m_dragCopy; }
     bool isSendingOrder() const { return m_orders.isSending(); }
+    // Whether a press is being held toward lifting its tile.
+    bool isHoldPending() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +65,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Whether the user still sees the page: a left tab's page is hidden, and what ends there
+    // shows nothing.
+    bool isShown() const;
     void redraw();
     void rebuildCells();
     void layoutCells();
@@ -91,10 +96,12 @@ private:
     QList<DashboardCell*> m_cells;
     BoxShadowPainter m_cardShadows; // shared by the cells, which all have one size
     BusyLayerWidget* m_busyLayer;
+    QPointer<QWidget> m_focusBeforeBusy;
 
     QTimer* m_longPress;
     QPointer<DashboardCell> m_pressed;
     QPoint m_grabOffset; // where the tile was taken, in the cell's coordinates
+    QPointF m_pressGlobal;
     QPointF m_lastGlobal;
     QPointer<LiftedTileWidget> m_dragCopy;
     QPointer<DashboardCell> m_hovered;
