@@ -93,6 +93,8 @@ void typesetFormulas(const QString& text) {
     MarkdownDocument document({}, &MathRenderer::instance());
     document.document()->setTextWidth(708);
     document.setMarkdown(markdown_utils::displayStreamText(text));
+    while (MathRenderer::instance().queuedCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     document.document()->documentLayout()->documentSize();
 }
 

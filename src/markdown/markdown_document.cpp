@@ -1,8 +1,11 @@
 #include "markdown/markdown_document.h"
 
-#include "markdown/markdown_document_builder.h"
+#include "markdown/formula_object.h"
 #include "markdown/markdown_segments.h"
+#include "markdown/math_renderer.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -19,6 +22,12 @@ MarkdownDocument::MarkdownDocument(MarkdownStyle style, MathRenderer* math)
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document.setDefaultTextOption(option);
+    m_formulaObject = new FormulaObject(m_math, &m_document);
+    m_document.documentLayout()->registerHandler(formula_format::kObjectType, m_formulaObject);
+    if (m_math) {
+        QObject::connect(m_math, &MathRenderer::formulasReady, &m_document,
+                         [this](const QStringList& keys) { formulasReady(keys); });
+    }
 }
 
 namespace {
@@ -79,6 +88,7 @@ void MarkdownDocument::clear() {
     m_completeStarts.clear();
     m_completeLength = 0;
     m_completeEnd = 0;
+    m_pending.clear();
 }
 
 void MarkdownDocument::appendBlocks(const QString& text, qsizetype from, qsizetype to) {
@@ -86,6 +96,7 @@ void MarkdownDocument::appendBlocks(const QString& text, qsizetype from, qsizety
         return;
     MarkdownDocumentBuilder builder(m_document, m_style, m_math);
     builder.append(text.mid(from, to - from));
+    m_pending.append(builder.takePending());
 }
 
 void MarkdownDocument::rebuild(const QString& text) {
@@ -102,6 +113,9 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     if (continuesKeptBlocks(text, starts)) {
         // Drop the open tail (its block stays, empty, for the new tail); the kept blocks stay
         // laid out.
+        m_pending.removeIf([this](const MarkdownDocumentBuilder::PendingFormula& formula) {
+            return formula.span.selectionStart() >= m_completeEnd;
+        });
         QTextCursor tail(&m_document);
         tail.setPosition(m_completeEnd);
         tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -134,7 +148,11 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     }
     m_completeEnd = end.position();
 
-    appendBlocks(text, from, text.size());
+    if (text.size() - from > kMaxOpenBlock)
+        MarkdownDocumentBuilder(m_document, m_style, m_math)
+            .appendPlain(QStringView(text).mid(from));
+    else
+        appendBlocks(text, from, text.size());
     if (m_keepShapedText) {
         // Before the edit ends: the layout runs then.
         for (QTextBlock block = m_document.findBlock(firstNew); block.isValid();
@@ -142,4 +160,82 @@ void MarkdownDocument::setMarkdown(const QString& text) {
             block.layout()->setCacheEnabled(true);
     }
     edit.endEditBlock();
+}
+
+int MarkdownDocument::putInPlace(const MarkdownDocumentBuilder::PendingFormula& formula) {
+    using namespace formula_format;
+    QTextCursor span = formula.span;
+    const int start = span.selectionStart();
+    const int length = span.selectionEnd() - start;
+    QTextCursor first(&m_document);
+    first.setPosition(start + 1);
+    QTextCharFormat format = first.charFormat();
+    if (length <= 0 || format.stringProperty(kPendingKey) != formula.key)
+        return 0; // no longer there
+    format.setForeground(format.colorProperty(kPendingColor));
+    format.clearProperty(kPendingKey);
+    format.clearProperty(kPendingColor);
+    const MathRenderer::Lookup found =
+        m_math->lookup(format.stringProperty(kTex), format.boolProperty(kDisplay), format.font(),
+                       format.foreground().color());
+    if (found.status != MathRenderer::Status::ready) {
+        span.setCharFormat(format); // failed: the source, in the text's own colour
+        return 0;
+    }
+    format.setObjectType(kObjectType);
+    format.setProperty(kSize, found.size);
+    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    format.setToolTip(format.stringProperty(kSource));
+    span.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    return 1 - length;
+}
+
+void MarkdownDocument::formulasReady(const QStringList& keys) {
+    const QSet<QString> ready(keys.begin(), keys.end());
+    bool changed = false;
+    if (!m_pending.isEmpty()) {
+        QTextCursor edit(&m_document);
+        edit.beginEditBlock();
+        for (auto it = m_pending.begin(); it != m_pending.end();) {
+            if (!ready.contains(it->key)) {
+                ++it;
+                continue;
+            }
+            const int start = it->span.selectionStart();
+            const int delta = putInPlace(*it);
+            if (start < m_completeEnd)
+                m_completeEnd += delta;
+            it = m_pending.erase(it);
+            changed = true;
+        }
+        edit.endEditBlock();
+    }
+    // Formulas drawn before whose images the cache had let go.
+    const bool redraw = m_formulaObject->takeArrived(ready);
+    if (redraw)
+        emit m_document.documentLayout()->update();
+    if ((changed || redraw) && m_formulaListener)
+        m_formulaListener();
+}
+
+QString MarkdownDocument::readableText() const {
+    QString out;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        QString line;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.objectType() == formula_format::kObjectType)
+                line += format.stringProperty(formula_format::kSource).repeated(fragment.length());
+            else
+                line += fragment.text();
+        }
+        line.replace(QChar::LineSeparator, u'\n');
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out += u'\n';
+        out += line;
+    }
+    return out;
 }

@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <utility>
 #include <vector>
 
 class MathRenderer;
@@ -22,8 +23,18 @@ public:
     MarkdownDocumentBuilder(QTextDocument& document, const MarkdownStyle& style,
                             MathRenderer* math);
 
+    // A formula shown as its source until its image arrives: the span of that source text.
+    struct PendingFormula {
+        QString key;
+        QTextCursor span;
+    };
+
     // Appends one self-contained piece of markdown (a run of whole blocks) at the end.
     void append(const QString& markdown);
+    // Appends text as it is, in the body style, without reading it as markdown.
+    void appendPlain(QStringView text);
+    // The formulas appended so far that wait for their images.
+    QList<PendingFormula> takePending() { return std::exchange(m_pending, {}); }
 
     // md4c's callbacks; public only so that the C callbacks can reach them.
     int enterBlock(int type, void* detail);
@@ -54,6 +65,9 @@ private:
     void startBlock(QTextBlockFormat format, const QTextCharFormat& charFormat);
     QTextBlockFormat containerFormat() const;
     void insertText(const QString& text);
+    // Text is gathered while its format stays the same and inserted in one piece: a run of
+    // entities or NULs would otherwise be thousands of separate edits.
+    void flushText();
     void insertWithFormulas(const QString& text);
     void insertFormula(const Formula& formula);
     QTextCharFormat& current() { return m_formats.back(); }
@@ -63,6 +77,9 @@ private:
     MathRenderer* m_math;
     QTextCursor m_cursor;
     QList<Formula> m_formulas;
+    QList<PendingFormula> m_pending;
+    QString m_text;
+    QTextCharFormat m_textFormat;
     std::vector<QTextCharFormat> m_formats;
     std::vector<ListLevel> m_lists;
     int m_quoteDepth = 0;

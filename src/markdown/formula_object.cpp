@@ -1,0 +1,33 @@
+#include "markdown/formula_object.h"
+
+#include "markdown/math_renderer.h"
+
+#include <QPainter>
+#include <QTextCharFormat>
+
+using namespace formula_format;
+
+FormulaObject::FormulaObject(MathRenderer* math, QObject* parent)
+    : QObject(parent)
+    , m_math(math) {}
+
+QSizeF FormulaObject::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+    return format.property(kSize).toSizeF();
+}
+
+void FormulaObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                               const QTextFormat& format) {
+    if (!m_math)
+        return;
+    const QTextCharFormat charFormat = format.toCharFormat();
+    const QString tex = format.stringProperty(kTex);
+    const bool display = format.boolProperty(kDisplay);
+    const QFont font = charFormat.font();
+    const QColor color = charFormat.foreground().color();
+    const QImage image = m_math->image(tex, display, font, color);
+    if (image.isNull()) {
+        m_missing.insert(MathRenderer::key(tex, display, font, color));
+        return;
+    }
+    painter->drawImage(rect, image);
+}
