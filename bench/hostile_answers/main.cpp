@@ -7,7 +7,8 @@
 //   rule      a formula that draws a 300em square
 //   formulas  3,000 distinct formulas (also: peak RSS against the normal answer's)
 //   chart     a 10,000-point line chart painted and hovered (against a 12-point chart)
-// Each case runs in a process of its own (its peak RSS is its own). An update is one streamed
+// Each case runs in a process of its own (its peak RSS is its own), with the math engine started
+// beforehand (its start is bench/chat_stream's concern). An update is one streamed
 // piece (of 10, or PIECES; markdown, layout, paint), the finished view, or one pass of the event
 // loop while typeset formulas arrive. With --case NAME [normal] it runs one case and prints its
 // figures.
@@ -150,7 +151,18 @@ double chartCase(int points) {
     return slowest;
 }
 
+// Starts the math engine and waits for it: its start is not part of any answer's updates here.
+void warmUpMath() {
+    MarkdownView view;
+    view.setMarkdown(QStringLiteral("$w$"));
+    QElapsedTimer waited;
+    waited.start();
+    while (typesetterBusy() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 int runCase(const QString& name, bool normal) {
+    warmUpMath();
     double slowest = 0;
     if (name == u"chart") {
         slowest = chartCase(normal ? 12 : 10000);
