@@ -12,7 +12,9 @@ FormulaObject::FormulaObject(MathRenderer* math, QObject* parent)
     , m_math(math) {}
 
 QSizeF FormulaObject::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
-    return format.property(kSize).toSizeF();
+    // Whole pixels, as Qt lays out images: the formula sits where an image of it would.
+    const QSizeF size = format.property(kSize).toSizeF();
+    return {qreal(qRound(size.width())), qreal(qRound(size.height()))};
 }
 
 void FormulaObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
