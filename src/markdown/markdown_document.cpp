@@ -231,6 +231,7 @@ QString MarkdownDocument::readableText() const {
                 line += fragment.text();
         }
         line.replace(QChar::LineSeparator, u'\n');
+        line.remove(QChar(0x200B)); // break opportunities the builder added
         if (line.trimmed().isEmpty())
             continue;
         if (!out.isEmpty())

@@ -17,6 +17,38 @@ namespace {
 constexpr char16_t kFormulaStart = u'\uE000';
 constexpr char16_t kFormulaEnd = u'\uE001';
 
+constexpr char16_t kZeroWidthSpace = u'\u200B';
+
+// Qt looks for the end of a run without a break opportunity before it breaks the run anywhere,
+// once for every line it lays out: a long run (a line of a megabyte without spaces) would cost
+// the square of its length. An invisible break opportunity every so often bounds that.
+QString withBreakOpportunities(QString text) {
+    constexpr int kLongestRun = 256;
+    int run = 0;
+    qsizetype breaks = 0;
+    for (const QChar c : std::as_const(text)) {
+        run = c.isSpace() || c == kZeroWidthSpace ? 0 : run + 1;
+        if (run == kLongestRun) {
+            ++breaks;
+            run = 0;
+        }
+    }
+    if (breaks == 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + breaks);
+    run = 0;
+    for (const QChar c : std::as_const(text)) {
+        out.append(c);
+        run = c.isSpace() || c == kZeroWidthSpace ? 0 : run + 1;
+        if (run == kLongestRun) {
+            out.append(kZeroWidthSpace);
+            run = 0;
+        }
+    }
+    return out;
+}
+
 MarkdownDocumentBuilder* builder(void* userdata) {
     return static_cast<MarkdownDocumentBuilder*>(userdata);
 }
@@ -129,7 +161,7 @@ void MarkdownDocumentBuilder::appendPlain(QStringView text) {
     QString shown = text.toString();
     shown.replace(QChar(0), QChar(0xFFFD));
     shown.replace(u'\n', QChar::LineSeparator);
-    m_cursor.insertText(shown, body);
+    m_cursor.insertText(withBreakOpportunities(std::move(shown)), body);
 }
 
 QTextBlockFormat MarkdownDocumentBuilder::containerFormat() const {
@@ -436,8 +468,7 @@ void MarkdownDocumentBuilder::insertText(const QString& text) {
 void MarkdownDocumentBuilder::flushText() {
     if (m_text.isEmpty())
         return;
-    m_cursor.insertText(m_text, m_textFormat);
-    m_text.clear();
+    m_cursor.insertText(withBreakOpportunities(std::exchange(m_text, {})), m_textFormat);
 }
 
 QString MarkdownDocumentBuilder::withSources(const QString& text) const {

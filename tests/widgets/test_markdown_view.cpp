@@ -330,7 +330,7 @@ private slots:
         const bool done = typeset(doc);
         m_math.setTimeBudget(std::chrono::milliseconds(1500));
         QVERIFY(done);
-        QCOMPARE(doc.document()->toPlainText(), markdown);
+        QCOMPARE(doc.readableText(), markdown);
         QVERIFY(formulas(doc.document()).isEmpty());
         for (const Fragment& f : fragments(doc.document()))
             QCOMPARE(f.format.foreground().color(), QColor("#FAFAFA"));
