@@ -88,7 +88,7 @@ void MarkdownDocument::clear() {
     m_completeStarts.clear();
     m_completeLength = 0;
     m_completeEnd = 0;
-    m_pending.clear();
+    m_pendingKeys.clear();
 }
 
 void MarkdownDocument::appendBlocks(const QString& text, qsizetype from, qsizetype to) {
@@ -96,7 +96,7 @@ void MarkdownDocument::appendBlocks(const QString& text, qsizetype from, qsizety
         return;
     MarkdownDocumentBuilder builder(m_document, m_style, m_math);
     builder.append(text.mid(from, to - from));
-    m_pending.append(builder.takePending());
+    m_pendingKeys.unite(builder.takePendingKeys());
 }
 
 void MarkdownDocument::rebuild(const QString& text) {
@@ -113,9 +113,6 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     if (continuesKeptBlocks(text, starts)) {
         // Drop the open tail (its block stays, empty, for the new tail); the kept blocks stay
         // laid out.
-        m_pending.removeIf([this](const MarkdownDocumentBuilder::PendingFormula& formula) {
-            return formula.span.selectionStart() >= m_completeEnd;
-        });
         QTextCursor tail(&m_document);
         tail.setPosition(m_completeEnd);
         tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -162,19 +159,14 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     edit.endEditBlock();
 }
 
-int MarkdownDocument::putInPlace(const MarkdownDocumentBuilder::PendingFormula& formula) {
+int MarkdownDocument::putInPlace(int at, int length, int count, QTextCharFormat format) {
     using namespace formula_format;
-    QTextCursor span = formula.span;
-    const int start = span.selectionStart();
-    const int length = span.selectionEnd() - start;
-    QTextCursor first(&m_document);
-    first.setPosition(start + 1);
-    QTextCharFormat format = first.charFormat();
-    if (length <= 0 || format.stringProperty(kPendingKey) != formula.key)
-        return 0; // no longer there
     format.setForeground(format.colorProperty(kPendingColor));
     format.clearProperty(kPendingKey);
     format.clearProperty(kPendingColor);
+    QTextCursor span(&m_document);
+    span.setPosition(at);
+    span.setPosition(at + length, QTextCursor::KeepAnchor);
     const MathRenderer::Lookup found =
         m_math->lookup(format.stringProperty(kTex), format.boolProperty(kDisplay), format.font(),
                        format.foreground().color());
@@ -186,36 +178,64 @@ int MarkdownDocument::putInPlace(const MarkdownDocumentBuilder::PendingFormula& 
     format.setProperty(kSize, found.size);
     format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     format.setToolTip(format.stringProperty(kSource));
-    span.insertText(QString(QChar::ObjectReplacementCharacter), format);
-    return 1 - length;
+    span.insertText(QString(count, QChar::ObjectReplacementCharacter), format);
+    return count - length;
 }
 
 void MarkdownDocument::formulasReady(const QStringList& keys) {
-    const QSet<QString> ready(keys.begin(), keys.end());
+    using namespace formula_format;
+    QSet<QString> ready(keys.begin(), keys.end());
     bool changed = false;
-    if (!m_pending.isEmpty()) {
+    if (ready.intersects(m_pendingKeys)) {
+        ready.intersect(m_pendingKeys);
+        m_pendingKeys.subtract(ready);
+        // One pass finds them all; they are put in place from the end, so that the positions
+        // found stay true.
+        struct Found {
+            int at;
+            int length;
+            QTextCharFormat format;
+        };
+        QList<Found> found;
+        for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                if (ready.contains(format.stringProperty(kPendingKey)))
+                    found.append({fragment.position(), fragment.length(), format});
+            }
+        }
         QTextCursor edit(&m_document);
         edit.beginEditBlock();
-        for (auto it = m_pending.begin(); it != m_pending.end();) {
-            if (!ready.contains(it->key)) {
-                ++it;
-                continue;
-            }
-            const int start = it->span.selectionStart();
-            const int delta = putInPlace(*it);
-            if (start < m_completeEnd)
+        for (auto it = found.crbegin(); it != found.crend(); ++it) {
+            // Neighbours of the same formula share a fragment.
+            QString source = it->format.stringProperty(kSource);
+            source.replace(u'\n', QChar::LineSeparator);
+            const int count = std::max(1, it->length / int(std::max<qsizetype>(1, source.size())));
+            const int delta = putInPlace(it->at, it->length, count, it->format);
+            if (it->at < m_completeEnd)
                 m_completeEnd += delta;
-            it = m_pending.erase(it);
             changed = true;
         }
         edit.endEditBlock();
     }
     // Formulas drawn before whose images the cache had let go.
-    const bool redraw = m_formulaObject->takeArrived(ready);
+    const bool redraw = m_formulaObject->takeArrived(QSet<QString>(keys.begin(), keys.end()));
     if (redraw)
         emit m_document.documentLayout()->update();
     if ((changed || redraw) && m_formulaListener)
         m_formulaListener();
+}
+
+qsizetype MarkdownDocument::pendingFormulas() const {
+    qsizetype pending = 0;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().hasProperty(formula_format::kPendingKey))
+                ++pending;
+        }
+    }
+    return pending;
 }
 
 QString MarkdownDocument::readableText() const {

@@ -4,6 +4,7 @@
 #include "markdown/markdown_style.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTextDocument>
 
@@ -48,7 +49,7 @@ public:
         m_formulaListener = std::move(listener);
     }
     // Formulas shown as their source while they are typeset.
-    qsizetype pendingFormulas() const { return m_pending.size(); }
+    qsizetype pendingFormulas() const;
 
     // Where top-level blocks begin after the first: starts of non-indented lines after a blank
     // line, outside code fences and display math.
@@ -59,9 +60,9 @@ private:
     void clear();
     void appendBlocks(const QString& text, qsizetype from, qsizetype to);
     void formulasReady(const QStringList& keys);
-    // Replaces a formula's source by its image (or, when it failed, by the plain source);
-    // returns the change in length.
-    int putInPlace(const MarkdownDocumentBuilder::PendingFormula& formula);
+    // Replaces the source of `count` formulas, shown at `at` in `format`, by their images (or,
+    // when they failed, by the plain source); returns the change in length.
+    int putInPlace(int at, int length, int count, QTextCharFormat format);
 
     MarkdownStyle m_style;
     MathRenderer* m_math;
@@ -72,6 +73,7 @@ private:
     int m_completeEnd = 0;             // document position where the kept blocks end
     bool m_keepShapedText = false;
     FormulaObject* m_formulaObject;
-    QList<MarkdownDocumentBuilder::PendingFormula> m_pending;
+    // Keys of formulas shown as their source, perhaps no longer shown (a rebuilt tail).
+    QSet<QString> m_pendingKeys;
     std::function<void()> m_formulaListener;
 };

@@ -551,14 +551,8 @@ void MarkdownDocumentBuilder::insertFormula(const Formula& formula) {
         shown.setProperty(kPendingColor, color);
         QString source = formula.source;
         source.replace(u'\n', QChar::LineSeparator);
-        const int start = m_cursor.position();
         m_cursor.insertText(source, shown);
-        // Text added after it is not part of it (the anchor before it never moves).
-        QTextCursor span(&m_document);
-        span.setKeepPositionOnInsert(true);
-        span.setPosition(start);
-        span.setPosition(m_cursor.position(), QTextCursor::KeepAnchor);
-        m_pending.append({found.key, span});
+        m_pendingKeys.insert(found.key);
     }
     m_afterDisplayFormula = formula.display;
 }

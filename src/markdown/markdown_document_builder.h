@@ -3,6 +3,7 @@
 #include "markdown/markdown_style.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -23,18 +24,13 @@ public:
     MarkdownDocumentBuilder(QTextDocument& document, const MarkdownStyle& style,
                             MathRenderer* math);
 
-    // A formula shown as its source until its image arrives: the span of that source text.
-    struct PendingFormula {
-        QString key;
-        QTextCursor span;
-    };
-
     // Appends one self-contained piece of markdown (a run of whole blocks) at the end.
     void append(const QString& markdown);
     // Appends text as it is, in the body style, without reading it as markdown.
     void appendPlain(QStringView text);
-    // The formulas appended so far that wait for their images.
-    QList<PendingFormula> takePending() { return std::exchange(m_pending, {}); }
+    // The renderer's keys of the formulas appended so far that show their source while they
+    // wait for their images.
+    QSet<QString> takePendingKeys() { return std::exchange(m_pendingKeys, {}); }
 
     // md4c's callbacks; public only so that the C callbacks can reach them.
     int enterBlock(int type, void* detail);
@@ -77,7 +73,7 @@ private:
     MathRenderer* m_math;
     QTextCursor m_cursor;
     QList<Formula> m_formulas;
-    QList<PendingFormula> m_pending;
+    QSet<QString> m_pendingKeys;
     QString m_text;
     QTextCharFormat m_textFormat;
     std::vector<QTextCharFormat> m_formats;

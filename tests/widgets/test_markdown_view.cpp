@@ -538,6 +538,12 @@ private slots:
         again.setMarkdown("Again $m = \\frac{R - C}{R}$.");
         QCOMPARE(again.pendingFormulas(), 0);
         QCOMPARE(formulas(again.document()).size(), 1);
+        // The same formula twice side by side: their sources share a fragment, both arrive.
+        MarkdownDocument twins({}, &cold);
+        twins.setMarkdown("\\(q_9\\)\\(q_9\\) twice");
+        QVERIFY(typeset(twins));
+        QCOMPARE(twins.document()->toPlainText(),
+                 QString(2, QChar::ObjectReplacementCharacter) + QStringLiteral(" twice"));
     }
 
     // The caches hold at most their limits; a formula whose image was let go is drawn again
@@ -585,6 +591,7 @@ private slots:
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::StaticText);
+        QVERIFY(accessible->state().readOnly);
         const QString expected =
             QStringLiteral("Cash is up.\nMonth\nTotal\nMay\n12\nRate $r_1 = 2$ here.");
         QCOMPARE(accessible->text(QAccessible::Name), expected);
