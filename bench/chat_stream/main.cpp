@@ -293,15 +293,23 @@ int main(int argc, char** argv) {
                 "first formulas reach a cold math engine)\n",
                 coldStall / 16.7, coldStall);
 
-    // The same answer again with the question box hidden: its animation stopped.
-    bench.ask(QStringLiteral("Give me the financial overview again"));
-    bench.page().assistantTab()->input()->hide();
-    bench.settle();
+    // The same answer on a page of its own (this one hidden: its animations stop) with the
+    // question box hidden (its animation stopped) and its room kept, so that the list is laid
+    // out as before.
+    bench.page().hide();
+    ChatBench quiet;
+    quiet.showPage();
+    quiet.ask(QStringLiteral("Give me the financial overview"));
+    StyledTextInput* input = quiet.page().assistantTab()->input();
+    QSizePolicy policy = input->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    input->setSizePolicy(policy);
+    input->hide();
+    quiet.settle();
     std::vector<Sample> still(frames.size());
-    bench.service().play(frames,
+    quiet.service().play(frames,
                          [&app, &still](qsizetype index) { still[index] = Sample::take(app); });
-    waitUntilAnswered(bench);
-    bench.page().assistantTab()->input()->show();
+    waitUntilAnswered(quiet);
     const Cost stillTotal = Cost::between(still[1], still[kEvents + 1]);
     std::printf("ratio stream_total_vs_static: %.2f (goal <= 1.3; %.1f ms busy streaming, %.1f "
                 "with the question box's animation stopped)\n",

@@ -113,11 +113,7 @@ public:
 private:
     void index(QStringView text) {
         m_indexed = true;
-        for (qsizetype i = 0; i < text.size();) {
-            if (text[i] != u'`') {
-                ++i;
-                continue;
-            }
+        for (qsizetype i = text.indexOf(u'`'); i >= 0; i = text.indexOf(u'`', i)) {
             const qsizetype n = runLength(text, i, u'`');
             m_runs[n].append(i);
             i += n;
