@@ -77,6 +77,8 @@ bool BenchApplication::notify(QObject* receiver, QEvent* event) {
     m_openSince.store(-1);
     m_doneNs.fetch_add(spent);
     m_workNs[std::size_t(work)].fetch_add(spent);
+    if (spent > m_longestNs.load())
+        m_longestNs.store(spent);
     if (m_profiling)
         addToProfile(work == Work::other ? qPrintable(QStringLiteral("event %1").arg(eventType))
                                          : workName(work),

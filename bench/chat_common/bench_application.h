@@ -38,6 +38,11 @@ public:
     void printProfile() const;
     void clearProfile() { m_profile.clear(); }
 
+    // The longest single event the UI thread has handled since the last reset: its longest
+    // stall.
+    qint64 longestEventNs() const { return m_longestNs.load(); }
+    void resetLongestEvent() { m_longestNs.store(0); }
+
     // CPU time the UI thread has used so far.
     qint64 cpuNs() const;
     // A monotonic clock shared by all threads.
@@ -53,6 +58,7 @@ private:
     std::atomic<qint64> m_openSince{-1}; // start of the outermost event under way, or -1
     std::array<std::atomic<qint64>, kWorkKinds> m_workNs{};
     std::atomic<qint64> m_backgroundNs{0};
+    std::atomic<qint64> m_longestNs{0};
     QSet<const QObject*> m_background;
     struct Spent {
         qint64 ns = 0;

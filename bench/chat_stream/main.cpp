@@ -13,11 +13,17 @@
 // all the while; "net" leaves out the time spent drawing them (what remains of them, the
 // animation steps and the flush, stays in; the line before the table shows how much that is).
 //
+// First, a short answer with four formulas reaches a math engine that has not started: the
+// longest stall of the UI thread meanwhile is the cold stall. At the end the main answer is
+// streamed once more with the question box hidden (its animation stopped), for the part of the
+// streaming time the box's animation takes.
+//
 // Formulas are typeset once beforehand, as the cache holds them after their first use; COLD=1
 // skips that. CHECK_DRAWING=1 also compares, ten times a second, the list as the window holds it
 // with a fresh drawing (the list draws only what changed; this catches parts left undrawn).
 #include "bench_application.h"
 #include "chat_bench.h"
+#include "features/chat/page/styled_text_input.h"
 #include "markdown/markdown_document.h"
 #include "markdown/markdown_utils.h"
 #include "markdown/math_renderer.h"
@@ -89,11 +95,54 @@ QString answer() {
     return text;
 }
 
+// Formulas being typeset on the typesetter's thread land on their messages.
+void waitForFormulas() {
+#if __has_include("markdown/math_typesetter.h")
+    while (MathRenderer::instance().queuedCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+#endif
+}
+
 void typesetFormulas(const QString& text) {
     MarkdownDocument document({}, &MathRenderer::instance());
     document.document()->setTextWidth(708);
     document.setMarkdown(markdown_utils::displayStreamText(text));
+    waitForFormulas();
     document.document()->documentLayout()->documentSize();
+}
+
+QList<ChatServerThread::Frame> framesOf(const QString& text, int events) {
+    QList<ChatServerThread::Frame> frames{{ChatBench::streamStart(), 0}};
+    for (int i = 0; i < events; ++i) {
+        const qsizetype from = text.size() * i / events;
+        const qsizetype to = text.size() * (i + 1) / events;
+        frames.append(
+            {ChatBench::delta(text.mid(from, to - from)), i == 0 ? kLeadInMs : kIntervalMs});
+    }
+    frames.append({ChatBench::done(QStringLiteral("m-1")), kIntervalMs});
+    return frames;
+}
+
+void waitUntilAnswered(ChatBench& bench) {
+    if (!QTest::qWaitFor(
+            [&bench] { return bench.service().playDone() && !bench.chat().isLoading(); }, 60000))
+        qFatal("The answer did not finish");
+    waitForFormulas();
+    bench.settle();
+}
+
+// The longest the UI thread is held up while the first formulas of an answer reach a math
+// engine that has not started yet.
+double coldStallMs(BenchApplication& app, ChatBench& bench) {
+    QString text = QStringLiteral("Here is the forecast.\n\n");
+    for (int n = 0; n < 4; ++n)
+        text += formula(n) + QStringLiteral("More words on the period.\n\n");
+    bench.ask(QStringLiteral("Show the formulas"));
+    bench.settle();
+    app.resetLongestEvent();
+    bench.service().play(framesOf(text, 20));
+    waitUntilAnswered(bench);
+    return double(app.longestEventNs()) / 1e6;
 }
 
 // The UI thread's clocks at one moment.
@@ -149,19 +198,13 @@ int main(int argc, char** argv) {
     const bool checkDrawing = qEnvironmentVariableIsSet("CHECK_DRAWING");
 
     const QString text = answer();
-    QList<ChatServerThread::Frame> frames{{ChatBench::streamStart(), 0}};
-    for (int i = 0; i < kEvents; ++i) {
-        const qsizetype from = text.size() * i / kEvents;
-        const qsizetype to = text.size() * (i + 1) / kEvents;
-        frames.append(
-            {ChatBench::delta(text.mid(from, to - from)), i == 0 ? kLeadInMs : kIntervalMs});
-    }
-    frames.append({ChatBench::done(QStringLiteral("m-1")), kIntervalMs});
-    if (!qEnvironmentVariableIsSet("COLD"))
-        typesetFormulas(text);
+    const QList<ChatServerThread::Frame> frames = framesOf(text, kEvents);
 
     ChatBench bench;
     bench.showPage();
+    const double coldStall = coldStallMs(app, bench);
+    if (!qEnvironmentVariableIsSet("COLD"))
+        typesetFormulas(text);
     bench.ask(QStringLiteral("Give me the financial overview"));
     bench.settle();
 
@@ -196,7 +239,7 @@ int main(int argc, char** argv) {
     bench.settle();
     const Sample end = Sample::take(app);
     const QList<ChatMessage>& messages = bench.chat().messages();
-    if (messages.size() != 2 || messages.last().text != text)
+    if (messages.size() != 4 || messages.last().text != text)
         qFatal("The answer was not received whole");
 
     // Text event i is frame i + 1 (after stream_start); its cost runs until the next frame.
@@ -246,6 +289,31 @@ int main(int argc, char** argv) {
     if (checkDrawing)
         std::printf("drawing checked %d times while streaming: %d pixels of the list wrong\n",
                     checks, stale);
+    std::printf("ratio cold_stall_vs_frame: %.2f (goal <= 3; longest stall %.1f ms while the "
+                "first formulas reach a cold math engine)\n",
+                coldStall / 16.7, coldStall);
+
+    // The same answer on a page of its own (this one hidden: its animations stop) with the
+    // question box hidden (its animation stopped) and its room kept, so that the list is laid
+    // out as before.
+    bench.page().hide();
+    ChatBench quiet;
+    quiet.showPage();
+    quiet.ask(QStringLiteral("Give me the financial overview"));
+    StyledTextInput* input = quiet.page().assistantTab()->input();
+    QSizePolicy policy = input->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    input->setSizePolicy(policy);
+    input->hide();
+    quiet.settle();
+    std::vector<Sample> still(frames.size());
+    quiet.service().play(frames,
+                         [&app, &still](qsizetype index) { still[index] = Sample::take(app); });
+    waitUntilAnswered(quiet);
+    const Cost stillTotal = Cost::between(still[1], still[kEvents + 1]);
+    std::printf("ratio stream_total_vs_static: %.2f (goal <= 1.3; %.1f ms busy streaming, %.1f "
+                "with the question box's animation stopped)\n",
+                total.busyMs / stillTotal.busyMs, total.busyMs, stillTotal.busyMs);
     app.printProfile();
     return 0;
 }

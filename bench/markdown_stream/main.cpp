@@ -78,6 +78,13 @@ double layOut(MarkdownDocument& document) {
     return document.document()->documentLayout()->documentSize().height();
 }
 
+// Formulas are typeset on the typesetter's thread: waits until every one asked for is done.
+void waitForFormulas() {
+    while (MathRenderer::instance().queuedCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+}
+
 MarkdownDocument* makeDocument() {
     auto* document = new MarkdownDocument({}, &MathRenderer::instance());
     document->document()->setTextWidth(kTextWidth);
@@ -105,6 +112,7 @@ int screenshot(const QString& path) {
         "The forecast compounds over $n$ months:\n\n"
         "$$B_n = B_0 \\left(1 + \\frac{r}{12}\\right)^{n} \\quad\\text{with}\\quad "
         "\\sum_{k=1}^{n} x_k^2$$\n\nA broken formula stays readable: $\\frac{a$.\n")));
+    waitForFormulas();
     bubble.adjustSize();
     bubble.resize(740, layout->totalHeightForWidth(740));
     return bubble.grab().save(path) ? 0 : 1;
@@ -127,6 +135,7 @@ int main(int argc, char** argv) {
     {
         std::unique_ptr<MarkdownDocument> warm(makeDocument());
         warm->setMarkdown(markdown_utils::displayStreamText(text));
+        waitForFormulas();
         layOut(*warm);
     }
 

@@ -3,6 +3,7 @@
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
 #include "build_config.h"
+#include "markdown/math_renderer.h"
 #include "providers/auth_provider.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
         window.showCentred();
         SystemTrayService::instance().setWindow(&window);
         SystemTrayService::instance().init();
+        // The math typesetter takes a while to start: on its own thread, before the first formula.
+        MathRenderer::instance().startInBackground();
     });
     return QApplication::exec();
 }

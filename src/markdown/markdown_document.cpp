@@ -1,8 +1,11 @@
 #include "markdown/markdown_document.h"
 
-#include "markdown/markdown_document_builder.h"
+#include "markdown/formula_object.h"
 #include "markdown/markdown_segments.h"
+#include "markdown/math_renderer.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -19,6 +22,12 @@ MarkdownDocument::MarkdownDocument(MarkdownStyle style, MathRenderer* math)
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_document.setDefaultTextOption(option);
+    m_formulaObject = new FormulaObject(m_math, &m_document);
+    m_document.documentLayout()->registerHandler(formula_format::kObjectType, m_formulaObject);
+    if (m_math) {
+        QObject::connect(m_math, &MathRenderer::formulasReady, &m_document,
+                         [this](const QStringList& keys) { formulasReady(keys); });
+    }
 }
 
 namespace {
@@ -79,6 +88,7 @@ void MarkdownDocument::clear() {
     m_completeStarts.clear();
     m_completeLength = 0;
     m_completeEnd = 0;
+    m_pendingKeys.clear();
 }
 
 void MarkdownDocument::appendBlocks(const QString& text, qsizetype from, qsizetype to) {
@@ -86,6 +96,7 @@ void MarkdownDocument::appendBlocks(const QString& text, qsizetype from, qsizety
         return;
     MarkdownDocumentBuilder builder(m_document, m_style, m_math);
     builder.append(text.mid(from, to - from));
+    m_pendingKeys.unite(builder.takePendingKeys());
 }
 
 void MarkdownDocument::rebuild(const QString& text) {
@@ -134,7 +145,11 @@ void MarkdownDocument::setMarkdown(const QString& text) {
     }
     m_completeEnd = end.position();
 
-    appendBlocks(text, from, text.size());
+    if (text.size() - from > kMaxOpenBlock)
+        MarkdownDocumentBuilder(m_document, m_style, m_math)
+            .appendPlain(QStringView(text).mid(from));
+    else
+        appendBlocks(text, from, text.size());
     if (m_keepShapedText) {
         // Before the edit ends: the layout runs then.
         for (QTextBlock block = m_document.findBlock(firstNew); block.isValid();
@@ -142,4 +157,106 @@ void MarkdownDocument::setMarkdown(const QString& text) {
             block.layout()->setCacheEnabled(true);
     }
     edit.endEditBlock();
+}
+
+int MarkdownDocument::putInPlace(int at, int length, int count, QTextCharFormat format) {
+    using namespace formula_format;
+    format.setForeground(format.colorProperty(kPendingColor));
+    format.clearProperty(kPendingKey);
+    format.clearProperty(kPendingColor);
+    QTextCursor span(&m_document);
+    span.setPosition(at);
+    span.setPosition(at + length, QTextCursor::KeepAnchor);
+    const MathRenderer::Lookup found =
+        m_math->lookup(format.stringProperty(kTex), format.boolProperty(kDisplay), format.font(),
+                       format.foreground().color());
+    if (found.status != MathRenderer::Status::ready) {
+        span.setCharFormat(format); // failed: the source, in the text's own colour
+        return 0;
+    }
+    format.setObjectType(kObjectType);
+    format.setProperty(kSize, found.size);
+    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    format.setToolTip(format.stringProperty(kSource));
+    span.insertText(QString(count, QChar::ObjectReplacementCharacter), format);
+    return count - length;
+}
+
+void MarkdownDocument::formulasReady(const QStringList& keys) {
+    using namespace formula_format;
+    QSet<QString> ready(keys.begin(), keys.end());
+    bool changed = false;
+    if (ready.intersects(m_pendingKeys)) {
+        ready.intersect(m_pendingKeys);
+        m_pendingKeys.subtract(ready);
+        // One pass finds them all; they are put in place from the end, so that the positions
+        // found stay true.
+        struct Found {
+            int at;
+            int length;
+            QTextCharFormat format;
+        };
+        QList<Found> found;
+        for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                if (ready.contains(format.stringProperty(kPendingKey)))
+                    found.append({fragment.position(), fragment.length(), format});
+            }
+        }
+        QTextCursor edit(&m_document);
+        edit.beginEditBlock();
+        for (auto it = found.crbegin(); it != found.crend(); ++it) {
+            // Neighbours of the same formula share a fragment.
+            QString source = it->format.stringProperty(kSource);
+            source.replace(u'\n', QChar::LineSeparator);
+            const int count = std::max(1, it->length / int(std::max<qsizetype>(1, source.size())));
+            const int delta = putInPlace(it->at, it->length, count, it->format);
+            if (it->at < m_completeEnd)
+                m_completeEnd += delta;
+            changed = true;
+        }
+        edit.endEditBlock();
+    }
+    // Formulas drawn before whose images the cache had let go.
+    const bool redraw = m_formulaObject->takeArrived(QSet<QString>(keys.begin(), keys.end()));
+    if (redraw)
+        emit m_document.documentLayout()->update();
+    if ((changed || redraw) && m_formulaListener)
+        m_formulaListener();
+}
+
+qsizetype MarkdownDocument::pendingFormulas() const {
+    qsizetype pending = 0;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().hasProperty(formula_format::kPendingKey))
+                ++pending;
+        }
+    }
+    return pending;
+}
+
+QString MarkdownDocument::readableText() const {
+    QString out;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        QString line;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.objectType() == formula_format::kObjectType)
+                line += format.stringProperty(formula_format::kSource).repeated(fragment.length());
+            else
+                line += fragment.text();
+        }
+        line.replace(QChar::LineSeparator, u'\n');
+        line.remove(QChar(0x200B)); // break opportunities the builder added
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out += u'\n';
+        out += line;
+    }
+    return out;
 }

@@ -1,12 +1,10 @@
 #include "markdown/markdown_document_builder.h"
 
+#include "markdown/formula_object.h"
 #include "markdown/markdown_segments.h"
 #include "markdown/math_renderer.h"
 
-#include <QCryptographicHash>
-#include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -18,6 +16,38 @@ namespace {
 
 constexpr char16_t kFormulaStart = u'\uE000';
 constexpr char16_t kFormulaEnd = u'\uE001';
+
+constexpr char16_t kZeroWidthSpace = u'\u200B';
+
+// Qt looks for the end of a run without a break opportunity before it breaks the run anywhere,
+// once for every line it lays out: a long run (a line of a megabyte without spaces) would cost
+// the square of its length. An invisible break opportunity every so often bounds that.
+QString withBreakOpportunities(QString text) {
+    constexpr int kLongestRun = 256;
+    int run = 0;
+    qsizetype breaks = 0;
+    for (const QChar c : std::as_const(text)) {
+        run = c.isSpace() || c == kZeroWidthSpace ? 0 : run + 1;
+        if (run == kLongestRun) {
+            ++breaks;
+            run = 0;
+        }
+    }
+    if (breaks == 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + breaks);
+    run = 0;
+    for (const QChar c : std::as_const(text)) {
+        out.append(c);
+        run = c.isSpace() || c == kZeroWidthSpace ? 0 : run + 1;
+        if (run == kLongestRun) {
+            out.append(kZeroWidthSpace);
+            run = 0;
+        }
+    }
+    return out;
+}
 
 MarkdownDocumentBuilder* builder(void* userdata) {
     return static_cast<MarkdownDocumentBuilder*>(userdata);
@@ -46,27 +76,6 @@ QString decodeEntity(const QString& entity) {
         return QStringLiteral("\uFFFD");
     }
     return entity;
-}
-
-// Pads the formula so that Qt's middle alignment of inline images (image centre at half the
-// x-height above the baseline) puts the formula's own baseline on the text's baseline.
-QImage baselineAligned(const MathRenderer::Image& formula, const QFont& font, QSizeF* size) {
-    const qreal halfX = QFontMetrics(font).xHeight() / 2.0;
-    const qreal delta = formula.size.height() - halfX - 2 * formula.depth;
-    const qreal padTop = delta < 0 ? -delta : 0;
-    const qreal padBottom = delta > 0 ? delta : 0;
-    *size = QSizeF(formula.size.width(), formula.size.height() + padTop + padBottom);
-    const qreal scale = formula.image.devicePixelRatio();
-    QImage padded((*size * scale).toSize().expandedTo(QSize(1, 1)),
-                  QImage::Format_ARGB32_Premultiplied);
-    padded.fill(Qt::transparent);
-    QPainter painter(&padded);
-    QImage source = formula.image;
-    source.setDevicePixelRatio(1);
-    painter.drawImage(QPointF(0, padTop * scale), source);
-    painter.end();
-    padded.setDevicePixelRatio(scale);
-    return padded;
 }
 
 } // namespace
@@ -137,6 +146,22 @@ void MarkdownDocumentBuilder::append(const QString& markdown) {
     };
     const QByteArray utf8 = prepared.toUtf8();
     md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, this);
+    flushText();
+}
+
+void MarkdownDocumentBuilder::appendPlain(QStringView text) {
+    m_cursor.movePosition(QTextCursor::End);
+    m_lists.clear();
+    m_quoteDepth = 0;
+    m_table = nullptr;
+    QTextCharFormat body;
+    body.setFont(m_style.font(m_style.body));
+    body.setForeground(m_style.text);
+    startBlock(containerFormat(), body);
+    QString shown = text.toString();
+    shown.replace(QChar(0), QChar(0xFFFD));
+    shown.replace(u'\n', QChar::LineSeparator);
+    m_cursor.insertText(withBreakOpportunities(std::move(shown)), body);
 }
 
 QTextBlockFormat MarkdownDocumentBuilder::containerFormat() const {
@@ -169,6 +194,7 @@ void MarkdownDocumentBuilder::startBlock(QTextBlockFormat format,
 }
 
 int MarkdownDocumentBuilder::enterBlock(int type, void* detail) {
+    flushText();
     QTextCharFormat body;
     body.setFont(m_style.font(m_style.body));
     body.setForeground(m_quoteDepth > 0 ? m_style.quoteText : m_style.text);
@@ -311,6 +337,7 @@ int MarkdownDocumentBuilder::enterBlock(int type, void* detail) {
 }
 
 int MarkdownDocumentBuilder::leaveBlock(int type, void*) {
+    flushText();
     switch (type) {
     case MD_BLOCK_QUOTE:
         --m_quoteDepth;
@@ -429,9 +456,19 @@ void MarkdownDocumentBuilder::insertText(const QString& text) {
         m_afterDisplayFormula = false;
         if (text.trimmed().isEmpty())
             return;
-        m_cursor.insertText(QString(QChar::LineSeparator), current());
+        insertText(QString(QChar::LineSeparator));
     }
-    m_cursor.insertText(text, current());
+    if (!m_text.isEmpty() && m_textFormat != current())
+        flushText();
+    if (m_text.isEmpty())
+        m_textFormat = current();
+    m_text += text;
+}
+
+void MarkdownDocumentBuilder::flushText() {
+    if (m_text.isEmpty())
+        return;
+    m_cursor.insertText(withBreakOpportunities(std::exchange(m_text, {})), m_textFormat);
 }
 
 QString MarkdownDocumentBuilder::withSources(const QString& text) const {
@@ -475,13 +512,15 @@ void MarkdownDocumentBuilder::insertWithFormulas(const QString& text) {
 }
 
 void MarkdownDocumentBuilder::insertFormula(const Formula& formula) {
+    using namespace formula_format;
+    flushText();
     const QTextCharFormat format = current();
-    const QFont font = format.font();
     const QColor color = format.foreground().color();
-    const auto image = m_math && !formula.literal
-                           ? m_math->render(formula.tex, formula.display, font, color)
-                           : std::nullopt;
-    if (!image) {
+    const MathRenderer::Lookup found =
+        m_math && !formula.literal
+            ? m_math->lookup(formula.tex, formula.display, format.font(), color)
+            : MathRenderer::Lookup{};
+    if (found.status == MathRenderer::Status::failed) {
         insertText(formula.source); // rejected TeX reads best as what was written
         return;
     }
@@ -495,33 +534,25 @@ void MarkdownDocumentBuilder::insertFormula(const Formula& formula) {
             m_cursor.insertText(QString(QChar::LineSeparator), format);
         }
     }
-    // One name per formula, size and colour: re-adding it replaces, so rebuilding a streamed
-    // tail does not pile up images.
-    const QString key = (formula.display ? QStringLiteral("D|") : QStringLiteral("I|")) +
-                        font.key() + u'|' + color.name(QColor::HexArgb) + u'|' + formula.tex;
-    const QUrl name(QStringLiteral("wembra-math:") +
-                    QString::fromLatin1(
-                        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()));
-    struct Padded {
-        QImage image;
-        QSizeF size;
-    };
-    static QHash<QString, Padded> paddedImages; // same lifetime as the renderer's cache
-    auto it = paddedImages.find(key);
-    if (it == paddedImages.end()) {
-        QSizeF size;
-        const QImage padded = baselineAligned(*image, font, &size);
-        it = paddedImages.insert(key, {padded, size});
+    QTextCharFormat shown = format;
+    shown.setProperty(kTex, formula.tex);
+    shown.setProperty(kDisplay, formula.display);
+    shown.setProperty(kSource, formula.source);
+    if (found.status == MathRenderer::Status::ready) {
+        shown.setObjectType(kObjectType);
+        shown.setProperty(kSize, found.size);
+        shown.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        shown.setToolTip(formula.source);
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), shown);
+    } else {
+        // The source stands in, in its own colour, until the image arrives.
+        shown.setForeground(m_style.mathSource);
+        shown.setProperty(kPendingKey, found.key);
+        shown.setProperty(kPendingColor, color);
+        QString source = formula.source;
+        source.replace(u'\n', QChar::LineSeparator);
+        m_cursor.insertText(source, shown);
+        m_pendingKeys.insert(found.key);
     }
-    const QSizeF size = it->size;
-    m_document.addResource(QTextDocument::ImageResource, name, it->image);
-    QTextImageFormat imageFormat;
-    imageFormat.merge(format);
-    imageFormat.setName(name.toString());
-    imageFormat.setWidth(size.width());
-    imageFormat.setHeight(size.height());
-    imageFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-    imageFormat.setToolTip(formula.source);
-    m_cursor.insertImage(imageFormat);
     m_afterDisplayFormula = formula.display;
 }

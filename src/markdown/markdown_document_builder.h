@@ -3,10 +3,12 @@
 #include "markdown/markdown_style.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <utility>
 #include <vector>
 
 class MathRenderer;
@@ -24,6 +26,11 @@ public:
 
     // Appends one self-contained piece of markdown (a run of whole blocks) at the end.
     void append(const QString& markdown);
+    // Appends text as it is, in the body style, without reading it as markdown.
+    void appendPlain(QStringView text);
+    // The renderer's keys of the formulas appended so far that show their source while they
+    // wait for their images.
+    QSet<QString> takePendingKeys() { return std::exchange(m_pendingKeys, {}); }
 
     // md4c's callbacks; public only so that the C callbacks can reach them.
     int enterBlock(int type, void* detail);
@@ -54,6 +61,9 @@ private:
     void startBlock(QTextBlockFormat format, const QTextCharFormat& charFormat);
     QTextBlockFormat containerFormat() const;
     void insertText(const QString& text);
+    // Text is gathered while its format stays the same and inserted in one piece: a run of
+    // entities or NULs would otherwise be thousands of separate edits.
+    void flushText();
     void insertWithFormulas(const QString& text);
     void insertFormula(const Formula& formula);
     QTextCharFormat& current() { return m_formats.back(); }
@@ -63,6 +73,9 @@ private:
     MathRenderer* m_math;
     QTextCursor m_cursor;
     QList<Formula> m_formulas;
+    QSet<QString> m_pendingKeys;
+    QString m_text;
+    QTextCharFormat m_textFormat;
     std::vector<QTextCharFormat> m_formats;
     std::vector<ListLevel> m_lists;
     int m_quoteDepth = 0;

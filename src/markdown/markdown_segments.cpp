@@ -1,5 +1,10 @@
 #include "markdown/markdown_segments.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 bool isBlank(QChar c) {
@@ -63,10 +68,70 @@ qsizetype findClosing(QStringView text, qsizetype from, QStringView close) {
     return -1;
 }
 
+// findClosing for one delimiter along one left-to-right pass. Openers come in increasing order
+// and the first closer at or after a position only moves right as the position does, so a
+// search that failed fails for every later opener and a closer found serves every opener
+// before it: each closer is looked for across the text at most once. (The escape skipping
+// cannot make the two differ: every opener is preceded by a delimiter character, never a
+// backslash.)
+class Closer {
+public:
+    explicit Closer(QStringView close)
+        : m_close(close) {}
+    qsizetype find(QStringView text, qsizetype from) {
+        if (from >= m_failedFrom)
+            return -1;
+        if (m_found >= from)
+            return m_found;
+        m_found = findClosing(text, from, m_close);
+        if (m_found < 0)
+            m_failedFrom = from;
+        return m_found;
+    }
+
+private:
+    QStringView m_close;
+    qsizetype m_found = -1;
+    qsizetype m_failedFrom = std::numeric_limits<qsizetype>::max();
+};
+
+// The backtick runs of a text by length, so that a code span's closer (the next run of the
+// same length) is found without scanning the text again for every opener.
+class BacktickRuns {
+public:
+    // The start of the first run of exactly `length` backticks at or after `from`, or -1.
+    qsizetype find(QStringView text, qsizetype from, qsizetype length) {
+        if (!m_indexed)
+            index(text);
+        const auto it = m_runs.constFind(length);
+        if (it == m_runs.constEnd())
+            return -1;
+        const auto at = std::lower_bound(it->begin(), it->end(), from);
+        return at == it->end() ? -1 : *at;
+    }
+
+private:
+    void index(QStringView text) {
+        m_indexed = true;
+        for (qsizetype i = text.indexOf(u'`'); i >= 0; i = text.indexOf(u'`', i)) {
+            const qsizetype n = runLength(text, i, u'`');
+            m_runs[n].append(i);
+            i += n;
+        }
+    }
+
+    bool m_indexed = false;
+    QHash<qsizetype, QList<qsizetype>> m_runs;
+};
+
 } // namespace
 
 QList<MarkdownSegment> findMarkdownSegments(QStringView text) {
     QList<MarkdownSegment> segments;
+    Closer inlineCloser(u"\\)");
+    Closer displayCloser(u"\\]");
+    Closer dollarsCloser(u"$$");
+    BacktickRuns backticks;
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
@@ -83,7 +148,7 @@ QList<MarkdownSegment> findMarkdownSegments(QStringView text) {
             const QChar next = text[i + 1];
             if (next == u'(' || next == u'[') {
                 const bool display = next == u'[';
-                const qsizetype close = findClosing(text, i + 2, display ? u"\\]" : u"\\)");
+                const qsizetype close = (display ? displayCloser : inlineCloser).find(text, i + 2);
                 if (close >= 0) {
                     const QString tex = text.mid(i + 2, close - i - 2).trimmed().toString();
                     if (!tex.isEmpty()) {
@@ -100,16 +165,7 @@ QList<MarkdownSegment> findMarkdownSegments(QStringView text) {
         }
         if (c == u'`') {
             const qsizetype n = runLength(text, i, c);
-            qsizetype j = i + n;
-            qsizetype close = -1;
-            while ((j = text.indexOf(u'`', j)) >= 0) {
-                const qsizetype m = runLength(text, j, c);
-                if (m == n) {
-                    close = j;
-                    break;
-                }
-                j += m;
-            }
+            const qsizetype close = backticks.find(text, i + n, n);
             if (close < 0) {
                 i += n;
                 continue;
@@ -120,7 +176,7 @@ QList<MarkdownSegment> findMarkdownSegments(QStringView text) {
         }
         if (c == u'$') {
             if (i + 1 < text.size() && text[i + 1] == u'$') {
-                const qsizetype close = findClosing(text, i + 2, u"$$");
+                const qsizetype close = dollarsCloser.find(text, i + 2);
                 if (close >= 0) {
                     const QString tex = text.mid(i + 2, close - i - 2).trimmed().toString();
                     if (!tex.isEmpty()) {

@@ -38,6 +38,7 @@ struct MarkdownStyle {
     QColor codeText{0xFA, 0xFA, 0xFA};
     QColor codeBackground{0x12, 0x12, 0x12}; // secondary, darker than the bubble
     QColor quoteText{0xAD, 0xB2, 0xB3};      // tertiary
+    QColor mathSource{0xAD, 0xB2, 0xB3};     // a formula's source while it is typeset
     qreal paragraphSpacing = 8;
     qreal listIndent = 24;
 

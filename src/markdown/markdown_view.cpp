@@ -1,9 +1,11 @@
 #include "markdown/markdown_view.h"
 
 #include "markdown/link_opener.h"
+#include "markdown/markdown_view_accessible.h"
 #include "markdown/math_renderer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +15,11 @@
 MarkdownView::MarkdownView(QWidget* parent, MarkdownStyle style)
     : QWidget(parent)
     , m_document(std::move(style), &MathRenderer::instance()) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&MarkdownViewAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -22,11 +29,38 @@ MarkdownView::MarkdownView(QWidget* parent, MarkdownStyle style)
     // text; a view that grows as the text arrives can also keep what is drawn (static contents).
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
             [this](const QRectF& changed) { update(changed.toAlignedRect()); });
+    // A formula that arrived may change its block's height; the text read stays the same.
+    m_document.setFormulaListener([this] {
+        updateGeometry();
+        update();
+    });
 }
 
 void MarkdownView::setMarkdown(const QString& text) {
+    // Screen readers are told what changed: for a streaming answer, what was added.
+    const bool announce = QAccessible::isActive();
+    const QString before = announce ? readableText() : QString();
     m_document.setMarkdown(text);
+    m_readableText.reset();
     updateGeometry();
+    if (!announce)
+        return;
+    const QString after = readableText();
+    if (after == before)
+        return;
+    qsizetype common = 0;
+    while (common < before.size() && common < after.size() && before[common] == after[common])
+        ++common;
+    QAccessibleTextUpdateEvent changed(this, int(common), before.mid(common), after.mid(common));
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+}
+
+QString MarkdownView::readableText() const {
+    if (!m_readableText)
+        m_readableText = m_document.readableText();
+    return *m_readableText;
 }
 
 void MarkdownView::setBackground(const QColor& color) {

@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+#include <optional>
+
 // Draws a markdown text (see MarkdownDocument) with its height following its width, for the
-// message bubbles. Links open through link_opener only; nothing else is interactive.
+// message bubbles. Links open through link_opener only; nothing else is interactive. Screen
+// readers read it as static text (MarkdownViewAccessible), told of each change.
 class MarkdownView : public QWidget {
     Q_OBJECT
 
@@ -20,6 +23,8 @@ public:
     // See MarkdownDocument::setKeepsShapedText.
     void setKeepsShapedText(bool keep) { m_document.setKeepsShapedText(keep); }
     QTextDocument* document() { return m_document.document(); }
+    // See MarkdownDocument::readableText; kept until the text changes.
+    QString readableText() const;
 
     // A view of fixed width has one height, its size hint: the layouts above it need not ask
     // each message for its height at every width they try.
@@ -47,6 +52,7 @@ private:
     void layOut(int width) const;
 
     mutable MarkdownDocument m_document;
+    mutable std::optional<QString> m_readableText;
     QColor m_background;
     QString m_pressedAnchor;
 };

@@ -1,137 +1,155 @@
 #include "markdown/math_renderer.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QJSEngine>
-#include <QLoggingCategory>
-#include <QPainter>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QSvgRenderer>
-
-#include <cmath>
 
 namespace {
 
-QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
-
-// The engine's compiler warns about patterns that are normal in bundled scripts; they say
-// nothing about our program.
-void quietScriptCompiler(QLoggingCategory* category) {
-    if (qstrcmp(category->categoryName(), "qt.qml.compiler") == 0) {
-        category->setEnabled(QtWarningMsg, false);
-        category->setEnabled(QtInfoMsg, false);
-        category->setEnabled(QtDebugMsg, false);
-        return;
-    }
-    if (g_previousFilter)
-        g_previousFilter(category);
-}
-
-// An "ex" length attribute of MathJax's SVG ("3.065ex", "-0.798ex").
-std::optional<qreal> exValue(const QString& svg, const QString& pattern) {
-    const QRegularExpression re(pattern);
-    const QRegularExpressionMatch m = re.match(svg);
-    if (!m.hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qreal value = m.captured(1).toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<qreal>(value) : std::nullopt;
-}
+constexpr qsizetype kSvgCacheBytes = 6 * 1024 * 1024;
+constexpr qsizetype kImageCacheBytes = 24 * 1024 * 1024;
 
 qreal renderScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return std::max<qreal>(2.0, screen ? screen->devicePixelRatio() : 1.0);
 }
 
+QString svgKey(const QString& tex, bool display) {
+    return (display ? u'D' : u'I') + tex;
+}
+
 } // namespace
 
 MathRenderer& MathRenderer::instance() {
     static MathRenderer renderer;
+    static const bool stopsWithTheApplication = [] {
+        // The typesetter's thread and engine end with the application, not after it.
+        qAddPostRoutine([] { renderer.shutDown(); });
+        return true;
+    }();
+    Q_UNUSED(stopsWithTheApplication);
     return renderer;
 }
 
-MathRenderer::MathRenderer() = default;
-MathRenderer::~MathRenderer() = default;
+MathRenderer::MathRenderer(QObject* parent)
+    : QObject(parent)
+    , m_svgs(kSvgCacheBytes,
+             [](const std::optional<QString>& svg) {
+                 return svg ? svg->size() * qsizetype(sizeof(QChar)) : 0;
+             })
+    , m_images(kImageCacheBytes,
+               [](const std::optional<MathTypesetter::Image>& image) {
+                   return image ? image->image.sizeInBytes() : 0;
+               })
+    , m_typesetter(std::make_unique<MathTypesetter>(
+          [this](MathTypesetter::Result result) { receive(std::move(result)); })) {}
 
-bool MathRenderer::startEngine() {
-    if (m_engine)
-        return true;
-    if (m_engineFailed)
-        return false;
-    QFile script(QStringLiteral(":/mathjax/tex_to_svg.js"));
-    if (!script.open(QIODevice::ReadOnly)) {
-        qWarning("Math typesetter missing from the resources");
-        m_engineFailed = true;
-        return false;
-    }
-    g_previousFilter = QLoggingCategory::installFilter(quietScriptCompiler);
-    auto engine = std::make_unique<QJSEngine>();
-    const QJSValue result =
-        engine->evaluate(QString::fromUtf8(script.readAll()), QStringLiteral("tex_to_svg.js"));
-    QLoggingCategory::installFilter(g_previousFilter);
-    if (result.isError() ||
-        !engine->globalObject().property("wembraMath").property("texToSvg").isCallable()) {
-        qWarning("Math typesetter failed to start: %s", qPrintable(result.toString()));
-        m_engineFailed = true;
-        return false;
-    }
-    m_engine = std::move(engine);
-    return true;
+MathRenderer::~MathRenderer() {
+    shutDown();
 }
 
-std::optional<QString> MathRenderer::svg(const QString& tex, bool display) {
-    const QString key = (display ? u'D' : u'I') + tex;
-    if (const auto it = m_svgs.constFind(key); it != m_svgs.constEnd())
-        return *it;
-    std::optional<QString> result;
-    if (startEngine()) {
-        const QJSValue convert =
-            m_engine->globalObject().property("wembraMath").property("texToSvg");
-        const QJSValue out = convert.call({QJSValue(tex), QJSValue(display)});
-        if (!out.isError() && out.isString() && out.toString().startsWith(u"<svg"))
-            result = out.toString();
-    }
-    m_svgs.insert(key, result);
-    return result;
+void MathRenderer::shutDown() {
+    m_typesetter.reset();
 }
 
-std::optional<MathRenderer::Image> MathRenderer::render(const QString& tex, bool display,
-                                                        const QFont& font, const QColor& color) {
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(display ? u'D' : u'I')
-                            .arg(font.key(), color.name(QColor::HexArgb), tex);
-    if (const auto it = m_images.constFind(key); it != m_images.constEnd())
-        return *it;
+void MathRenderer::startInBackground() {
+    if (!m_typesetter)
+        return;
+    m_started = true;
+    m_typesetter->start();
+}
 
-    std::optional<Image> result;
-    if (const std::optional<QString> source = svg(tex, display)) {
-        const auto width = exValue(*source, QStringLiteral("width=\"([-0-9.]+)ex\""));
-        const auto height = exValue(*source, QStringLiteral("height=\"([-0-9.]+)ex\""));
-        const qreal align =
-            exValue(*source, QStringLiteral("vertical-align: *([-0-9.]+)ex")).value_or(0);
-        // MathJax sizes formulas in ex so that they match the x-height of the text around.
-        const qreal ex = QFontMetricsF(font).xHeight();
-        QString coloured = *source;
-        coloured.replace(QStringLiteral("currentColor"), color.name(QColor::HexRgb));
-        QSvgRenderer renderer(coloured.toUtf8());
-        if (width && height && renderer.isValid() && *width > 0 && *height > 0) {
-            Image image;
-            image.size = QSizeF(*width * ex, *height * ex);
-            image.depth = -align * ex;
-            const qreal scale = renderScale();
-            image.image = QImage((image.size * scale).toSize().expandedTo(QSize(1, 1)),
-                                 QImage::Format_ARGB32_Premultiplied);
-            image.image.fill(Qt::transparent);
-            QPainter painter(&image.image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            renderer.render(&painter, QRectF(QPointF(0, 0), image.size * scale));
-            painter.end();
-            image.image.setDevicePixelRatio(scale);
-            result = image;
-        }
+QString MathRenderer::key(const QString& tex, bool display, const QFont& font,
+                          const QColor& color) {
+    return (display ? QStringLiteral("D|") : QStringLiteral("I|")) + font.key() + u'|' +
+           color.name(QColor::HexArgb) + u'|' + tex;
+}
+
+MathRenderer::Lookup MathRenderer::lookup(const QString& tex, bool display, const QFont& font,
+                                          const QColor& color) {
+    if (tex.size() > kMaxTexLength || !m_typesetter)
+        return {};
+    Lookup found{Status::pending, key(tex, display, font, color), {}};
+    if (const auto* image = m_images.find(found.key)) {
+        if (!*image)
+            return {};
+        found.status = Status::ready;
+        found.size = (*image)->size;
+        return found;
     }
-    m_images.insert(key, result);
-    return result;
+    if (m_queued.contains(found.key))
+        return found;
+    MathTypesetter::Job job;
+    if (const auto* svg = m_svgs.find(svgKey(tex, display))) {
+        if (!*svg)
+            return {}; // rejected TeX, whatever the size
+        job.svg = **svg;
+    }
+    job.key = found.key;
+    job.tex = tex;
+    job.display = display;
+    job.ex = QFontMetricsF(font).xHeight();
+    job.halfX = QFontMetrics(font).xHeight() / 2.0;
+    job.color = color;
+    job.scale = renderScale();
+    job.maxSize = QSizeF(kMaxWidth, kMaxHeight);
+    job.maxArea = kMaxArea;
+    m_queued.insert(found.key);
+    m_started = true;
+    m_typesetter->enqueue(std::move(job));
+    return found;
+}
+
+QImage MathRenderer::image(const QString& tex, bool display, const QFont& font,
+                           const QColor& color) {
+    if (const auto* image = m_images.find(key(tex, display, font, color)))
+        return *image ? (*image)->image : QImage();
+    lookup(tex, display, font, color);
+    return {};
+}
+
+void MathRenderer::setTimeBudget(std::chrono::milliseconds budget) {
+    if (m_typesetter)
+        m_typesetter->setTimeBudget(budget);
+}
+
+void MathRenderer::setCacheLimits(qsizetype svgBytes, qsizetype imageBytes) {
+    m_svgs.setLimit(svgBytes);
+    m_images.setLimit(imageBytes);
+}
+
+void MathRenderer::receive(MathTypesetter::Result result) {
+    bool first = false;
+    {
+        std::lock_guard lock(m_doneMutex);
+        first = m_done.isEmpty();
+        m_done.append(std::move(result));
+    }
+    // One hand-over for whatever is done by the time the interface thread gets to it.
+    if (first)
+        QMetaObject::invokeMethod(this, &MathRenderer::drain, Qt::QueuedConnection);
+}
+
+void MathRenderer::drain() {
+    QList<MathTypesetter::Result> done;
+    {
+        std::lock_guard lock(m_doneMutex);
+        done.swap(m_done);
+    }
+    QStringList keys;
+    keys.reserve(done.size());
+    for (MathTypesetter::Result& result : done) {
+        m_queued.remove(result.key);
+        if (result.typeset)
+            m_svgs.insert(svgKey(result.tex, result.display), result.svg);
+        // An image that would crowd the others out of the cache is shown as its source.
+        if (result.image && result.image->image.sizeInBytes() > m_images.limit() / 4)
+            result.image.reset();
+        m_images.insert(result.key, std::move(result.image));
+        keys.append(result.key);
+    }
+    if (!keys.isEmpty())
+        emit formulasReady(keys);
 }

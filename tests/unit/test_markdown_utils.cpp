@@ -106,6 +106,27 @@ private slots:
         QTest::newRow("fence") << lines("~~~⏎$x$⏎~~~⏎$y$") << QStringList{"c:", "i:y"};
         QTest::newRow("unclosed fence") << lines("```⏎$x$") << QStringList{"c:"};
         QTest::newRow("unmatched backticks") << "``a` $y$" << QStringList{"i:y"};
+        // A closer is looked for once per delimiter: openers after a failed search fail too,
+        // and those before a closer found all reach it.
+        QTest::newRow("unclosed openers") << "\\(\\(\\( x \\[ y \\[" << QStringList{};
+        QTest::newRow("unclosed after closed") << "\\(a\\) \\(b" << QStringList{"i:a"};
+        QTest::newRow("unclosed of one kind, closed of another")
+            << "\\(a \\[b\\] \\(c" << QStringList{"d:b"};
+        QTest::newRow("unclosed double dollar") << "$$a $b$ $$" << QStringList{"d:a $b$"};
+        QTest::newRow("double dollar unclosed, then inline") << "$$a $b$" << QStringList{"i:b"};
+        QTest::newRow("backtick runs of several lengths")
+            << "` `` ``` `` $x$" << QStringList{"c:", "i:x"};
+        QTest::newRow("escaped backtick opener") << "\\``a` $y$" << QStringList{"c:", "i:y"};
+        QTest::newRow("many openers, one closer")
+            << QString("\\(").repeated(2000) + "\\)"
+            << QStringList{"i:" + QString("\\(").repeated(1999)};
+        QTest::newRow("20,000 unclosed openers") << QString("\\(").repeated(20000) << QStringList{};
+        QTest::newRow("unclosed openers of both kinds")
+            << QString("\\[ \\( ").repeated(10000) << QStringList{};
+        QString runs; // one run of each length: none closes another
+        for (int n = 1; n <= 200; ++n)
+            runs += QString(n, u'`') + u' ';
+        QTest::newRow("backtick runs that never close") << runs << QStringList{};
     }
     void mathSegments() {
         QFETCH(QString, text);

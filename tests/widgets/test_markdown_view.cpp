@@ -1,3 +1,5 @@
+#include "markdown/byte_lru.h"
+#include "markdown/formula_object.h"
 #include "markdown/link_opener.h"
 #include "markdown/markdown_document.h"
 #include "markdown/markdown_utils.h"
@@ -6,8 +8,10 @@
 #include "support/stale_pixels.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -31,13 +35,20 @@ QList<Fragment> fragments(QTextDocument* document) {
     return out;
 }
 
-QList<QTextImageFormat> images(QTextDocument* document) {
-    QList<QTextImageFormat> out;
+// The typeset formulas in the document.
+QList<QTextCharFormat> formulas(QTextDocument* document) {
+    QList<QTextCharFormat> out;
     for (const Fragment& f : fragments(document)) {
-        if (f.format.isImageFormat())
-            out.append(f.format.toImageFormat());
+        if (f.format.objectType() == formula_format::kObjectType)
+            out.append(f.format);
     }
     return out;
+}
+
+// Formulas are typeset on the typesetter's thread: this waits until the document has no
+// formula left that shows its source for want of its image.
+bool typeset(MarkdownDocument& document) {
+    return QTest::qWaitFor([&document] { return document.pendingFormulas() == 0; }, 60000);
 }
 
 QTextTable* firstTable(QTextDocument* document) {
@@ -183,7 +194,7 @@ private slots:
         MarkdownDocument doc({}, &m_math);
         doc.setMarkdown("See ![the chart](file:///etc/passwd) and ![x](https://example.com/a.png)");
         QCOMPARE(doc.document()->toPlainText(), QStringLiteral("See the chart and x"));
-        QVERIFY(images(doc.document()).isEmpty());
+        QVERIFY(formulas(doc.document()).isEmpty());
     }
 
     void linksAreKeptAndFiltered_data() {
@@ -274,20 +285,23 @@ private slots:
         doc.setMarkdown("It costs $1,200 and $300 a month.");
         QCOMPARE(doc.document()->toPlainText(),
                  QStringLiteral("It costs $1,200 and $300 a month."));
-        QVERIFY(images(doc.document()).isEmpty());
+        QVERIFY(formulas(doc.document()).isEmpty());
         QVERIFY(!m_math.engineStarted()); // no formula, no typesetter
     }
 
     void formulasAreTypesetAsImages() {
         MarkdownDocument doc({}, &m_math);
         doc.setMarkdown("Area $\\pi r_1^2$ here\n\n$$\\frac{a_1}{b}$$\n\nand \\(x\\) end");
-        const QList<QTextImageFormat> found = images(doc.document());
+        QVERIFY(typeset(doc));
+        const QList<QTextCharFormat> found = formulas(doc.document());
         QCOMPARE(found.size(), 3);
-        for (const QTextImageFormat& image : found) {
-            const QVariant resource =
-                doc.document()->resource(QTextDocument::ImageResource, QUrl(image.name()));
-            QVERIFY(!resource.value<QImage>().isNull());
-            QVERIFY(image.width() > 4 && image.height() > 4);
+        for (const QTextCharFormat& formula : found) {
+            const QImage image = m_math.image(formula.stringProperty(formula_format::kTex),
+                                              formula.boolProperty(formula_format::kDisplay),
+                                              formula.font(), formula.foreground().color());
+            QVERIFY(!image.isNull());
+            const QSizeF size = formula.property(formula_format::kSize).toSizeF();
+            QVERIFY(size.width() > 4 && size.height() > 4);
         }
         // Subscripts inside TeX never turn into emphasis or vanish into the parser.
         QVERIFY(!doc.document()->toPlainText().contains(u'$'));
@@ -295,19 +309,38 @@ private slots:
         QCOMPARE(display.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
 
-    void rejectedFormulaShowsItsSource() {
+    // A formula that cannot be shown as an image reads as what was written, in the text's own
+    // colour once the typesetter has given up on it.
+    void failingFormulaShowsItsSource_data() {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<int>("budgetMs");
+        QTest::newRow("rejected") << "Bad $\\frac{a$ and \\(\\nosuchmacro x\\) stay" << 0;
+        QTest::newRow("too long") << "Long \\(" + QString("x+").repeated(501) + "y\\) stays" << 0;
+        QTest::newRow("too large") << "A $\\rule{300em}{300em}$ square" << 0;
+        QTest::newRow("too slow") << "A \\(" + QString("\\sum_{k=1}^{n} ").repeated(60) + "k\\) sum"
+                                  << 1;
+    }
+    void failingFormulaShowsItsSource() {
+        QFETCH(QString, markdown);
+        QFETCH(int, budgetMs);
+        if (budgetMs > 0)
+            m_math.setTimeBudget(std::chrono::milliseconds(budgetMs));
         MarkdownDocument doc({}, &m_math);
-        doc.setMarkdown("Bad $\\frac{a$ and \\(\\nosuchmacro x\\) stay");
-        QCOMPARE(doc.document()->toPlainText(),
-                 QStringLiteral("Bad $\\frac{a$ and \\(\\nosuchmacro x\\) stay"));
-        QVERIFY(images(doc.document()).isEmpty());
+        doc.setMarkdown(markdown);
+        const bool done = typeset(doc);
+        m_math.setTimeBudget(std::chrono::milliseconds(1500));
+        QVERIFY(done);
+        QCOMPARE(doc.readableText(), markdown);
+        QVERIFY(formulas(doc.document()).isEmpty());
+        for (const Fragment& f : fragments(doc.document()))
+            QCOMPARE(f.format.foreground().color(), QColor("#FAFAFA"));
     }
 
     void mathInCodeStaysCode() {
         MarkdownDocument doc({}, &m_math);
         doc.setMarkdown("Use `$x$` or\n\n```\n$$y$$\n```");
         QCOMPARE(doc.document()->toPlainText(), QStringLiteral("Use $x$ or\n$$y$$"));
-        QVERIFY(images(doc.document()).isEmpty());
+        QVERIFY(formulas(doc.document()).isEmpty());
     }
 
     // The placeholders' private-use characters are text like any other in an answer: they hide
@@ -315,7 +348,7 @@ private slots:
     void placeholderCharactersAreText_data() {
         QTest::addColumn<QString>("markdown");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("formulas");
+        QTest::addColumn<int>("count");
         QTest::addColumn<QString>("href");
         const QString pair = QChar(0xE000) + QStringLiteral("0") + QChar(0xE001);
         const QString image(QChar::ObjectReplacementCharacter);
@@ -339,12 +372,13 @@ private slots:
     void placeholderCharactersAreText() {
         QFETCH(QString, markdown);
         QFETCH(QString, shown);
-        QFETCH(int, formulas);
+        QFETCH(int, count);
         QFETCH(QString, href);
         MarkdownDocument doc({}, &m_math);
         doc.setMarkdown(markdown);
+        QVERIFY(typeset(doc));
         QCOMPARE(doc.document()->toPlainText(), shown);
-        QCOMPARE(images(doc.document()).size(), formulas);
+        QCOMPARE(formulas(doc.document()).size(), count);
         QString link;
         for (const Fragment& f : fragments(doc.document()))
             link += f.format.anchorHref();
@@ -377,8 +411,12 @@ private slots:
             QVERIFY2(everyBlockKeepsItsShapes(), qPrintable(QString::number(n)));
         }
         streamed.setMarkdown(answer);
+        // Formulas that arrive once their blocks are kept are put in place as a fresh build
+        // of cached formulas draws them.
+        QVERIFY(typeset(streamed));
         MarkdownDocument fresh({}, &m_math);
         fresh.setMarkdown(answer);
+        QCOMPARE(fresh.pendingFormulas(), 0);
         QCOMPARE(streamed.document()->toHtml(), fresh.document()->toHtml());
         // A text that does not continue the shown one replaces it.
         streamed.setMarkdown("Other");
@@ -456,6 +494,153 @@ private slots:
         QCOMPARE(stalePixels(window, window), 0);
         view->resize(250, view->heightForWidth(250)); // laid out again at a new width
         QCOMPARE(stalePixels(window, window), 0);
+    }
+
+    // The typesetter works on its own thread: a finished message shows each formula's source
+    // until its image arrives, then only that formula changes.
+    void formulaArrivesIntoAFinishedMessage() {
+        MathRenderer cold;
+        MarkdownDocument doc({}, &cold);
+        doc.document()->setTextWidth(600);
+        doc.setMarkdown("Intro paragraph.\n\nThe margin $m = \\frac{R - C}{R}$ holds.\n\n"
+                        "| a | b |\n| --- | --- |\n| 1 | 2 |\n\nClosing words.");
+        QCOMPARE(doc.pendingFormulas(), 1);
+        QVERIFY(formulas(doc.document()).isEmpty());
+        QTextBlock intro = doc.document()->begin();
+        QTextBlock margin = intro.next();
+        QCOMPARE(margin.text(), QStringLiteral("The margin $m = \\frac{R - C}{R}$ holds."));
+        QCOMPARE(margin.begin().fragment().charFormat().foreground().color(), QColor("#FAFAFA"));
+        QCOMPARE((++margin.begin()).fragment().charFormat().foreground().color(),
+                 MarkdownStyle().mathSource);
+        const QString readable = doc.readableText();
+        // Marks the blocks: a rebuilt block would not carry them.
+        intro.setUserState(1);
+        margin.setUserState(2);
+        doc.document()->lastBlock().setUserState(3);
+        const qreal introHeight =
+            doc.document()->documentLayout()->blockBoundingRect(intro).height();
+
+        QSignalSpy arrived(&cold, &MathRenderer::formulasReady);
+        QVERIFY(arrived.wait(60000));
+        QCOMPARE(doc.pendingFormulas(), 0);
+        QCOMPARE(formulas(doc.document()).size(), 1);
+        QCOMPARE(doc.document()->begin().userState(), 1);
+        QCOMPARE(doc.document()->begin().next().userState(), 2);
+        QCOMPARE(doc.document()->lastBlock().userState(), 3);
+        QCOMPARE(doc.document()->begin().next().text(),
+                 QStringLiteral("The margin ") + QChar(QChar::ObjectReplacementCharacter) +
+                     QStringLiteral(" holds."));
+        QCOMPARE(doc.document()->lastBlock().text(), QStringLiteral("Closing words."));
+        QCOMPARE(doc.document()->documentLayout()->blockBoundingRect(intro).height(), introHeight);
+        QCOMPARE(doc.readableText(), readable);
+        // Drawn once more from the cache, the same formula is in place at once.
+        MarkdownDocument again({}, &cold);
+        again.setMarkdown("Again $m = \\frac{R - C}{R}$.");
+        QCOMPARE(again.pendingFormulas(), 0);
+        QCOMPARE(formulas(again.document()).size(), 1);
+        // The same formula twice side by side: their sources share a fragment, both arrive.
+        MarkdownDocument twins({}, &cold);
+        twins.setMarkdown("\\(q_9\\)\\(q_9\\) twice");
+        QVERIFY(typeset(twins));
+        QCOMPARE(twins.document()->toPlainText(),
+                 QString(2, QChar::ObjectReplacementCharacter) + QStringLiteral(" twice"));
+    }
+
+    // The caches hold at most their limits; a formula whose image was let go is drawn again
+    // when it is next painted.
+    void formulaCachesAreBounded() {
+        ByteLru<QString> lru(100, [](const QString& value) { return value.size(); });
+        lru.insert("a", QString(40, u'x')); // 42 bytes with its key
+        lru.insert("b", QString(40, u'x'));
+        QVERIFY(lru.find("a")); // a is now the newer
+        lru.insert("c", QString(40, u'x'));
+        QVERIFY(lru.contains("a") && lru.contains("c") && !lru.contains("b"));
+        QVERIFY(lru.bytes() <= 100);
+        lru.insert("big", QString(200, u'x'));
+        QVERIFY(!lru.contains("big"));
+
+        MathRenderer math;
+        const qsizetype limit = 256 * 1024; // room for about a dozen of the formulas below
+        math.setCacheLimits(limit, limit);
+        MarkdownDocument doc({}, &math);
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("Item $x_{%1}^2 + %1$.\n\n").arg(i);
+        doc.setMarkdown(text);
+        QVERIFY(typeset(doc));
+        QCOMPARE(formulas(doc.document()).size(), 40);
+        QVERIFY(math.cachedBytes() <= 2 * limit);
+        const QTextCharFormat first = formulas(doc.document()).first();
+        const auto image = [&] {
+            return math.image(first.stringProperty(formula_format::kTex), false, first.font(),
+                              first.foreground().color());
+        };
+        QVERIFY(image().isNull()); // let go, and asked for again
+        QSignalSpy arrived(&math, &MathRenderer::formulasReady);
+        QVERIFY(arrived.wait(60000));
+        QVERIFY(!image().isNull());
+    }
+
+    // Screen readers read what a message shows: paragraphs, table cells row by row, formulas as
+    // their TeX source, and are told of each piece that streams in.
+    void accessibleTextOfAMessage() {
+        MarkdownView view;
+        view.setFixedWidth(600);
+        view.setMarkdown("Cash is **up**.\n\n| Month | Total |\n| --- | ---: |\n| May | 12 |\n\n"
+                         "Rate $r_1 = 2$ here.");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::StaticText);
+        QVERIFY(accessible->state().readOnly);
+        const QString expected =
+            QStringLiteral("Cash is up.\nMonth\nTotal\nMay\n12\nRate $r_1 = 2$ here.");
+        QCOMPARE(accessible->text(QAccessible::Name), expected);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), int(expected.size()));
+        QCOMPARE(text->text(0, 4), QStringLiteral("Cash"));
+        // Typeset or not, a formula reads as its source.
+        QTRY_VERIFY_WITH_TIMEOUT(!formulas(view.document()).isEmpty(), 60000);
+        QCOMPARE(accessible->text(QAccessible::Name), expected);
+
+        // Streaming: what is read follows every piece, the table's cells once it is there.
+        MarkdownView streaming;
+        QAccessibleInterface* streamed = QAccessible::queryAccessibleInterface(&streaming);
+        const QList<QPair<QString, QString>> pieces = {
+            {"The total", "The total"},
+            {"The total is $\\sum x$", "The total is $\\sum x$"},
+            {"The total is $\\sum x$.\n\n| a | b |\n| --- | --- |\n| 1 | 2 |",
+             "The total is $\\sum x$.\na\nb\n1\n2"}};
+        for (const auto& [markdown, read] : pieces) {
+            streaming.setMarkdown(markdown);
+            QCOMPARE(streamed->text(QAccessible::Name), read);
+            QCOMPARE(streamed->textInterface()->characterCount(), int(read.size()));
+        }
+    }
+
+    // An open block beyond kMaxOpenBlock is plain text until it is complete: each piece of it
+    // would otherwise cost a markdown build of all of it. Complete, it is markdown again.
+    void hugeOpenBlockIsPlainUntilComplete() {
+        const QString huge =
+            (QStringLiteral("**bold** and") + QChar(0) + u' ').repeated(5000); // 70,000 characters
+        QVERIFY(huge.size() > MarkdownDocument::kMaxOpenBlock);
+        MarkdownDocument doc({}, &m_math);
+        doc.setMarkdown("Intro *text*.\n\n" + huge.left(14 * 70)); // whole pieces
+        QVERIFY(!doc.document()->lastBlock().text().contains(u"**"));
+        doc.setMarkdown("Intro *text*.\n\n" + huge);
+        QCOMPARE(doc.document()->begin().text(), QStringLiteral("Intro text."));
+        QString plain = huge;
+        plain.replace(QChar(0), QChar(0xFFFD));
+        QCOMPARE(doc.document()->lastBlock().text(), plain);
+        for (const Fragment& f : fragments(doc.document())) {
+            if (f.text.contains(u"**"))
+                QCOMPARE(f.format.fontWeight(), int(QFont::Medium));
+        }
+        doc.setMarkdown("Intro *text*.\n\n" + huge + "\n\nAfter.");
+        MarkdownDocument fresh({}, &m_math);
+        fresh.setMarkdown("Intro *text*.\n\n" + huge + "\n\nAfter.");
+        QVERIFY(!fresh.document()->toPlainText().contains(u"**"));
+        QCOMPARE(doc.document()->toHtml(), fresh.document()->toHtml());
     }
 
     void heightFollowsWidth() {
