@@ -5,6 +5,8 @@
 #include "app/splash/splash_screen_page.h"
 #include "features/auth/login_page.h"
 #include "features/chat/page/chat_page.h"
+#include "features/mini_chat/logo_button_page.h"
+#include "features/mini_chat/tray_mini_chat_page.h"
 #include "providers/chat_provider.h"
 
 namespace route_pages {
@@ -16,6 +18,10 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new LoginPage(*router.authProvider(), router);
     if (match.name == QLatin1String("chat") && router.authProvider())
         return new ChatPage(ChatProvider::instance(), *router.authProvider());
+    if (match.name == QLatin1String("trayChat") && router.authProvider())
+        return new TrayMiniChatPage(ChatProvider::instance());
+    if (match.name == QLatin1String("logo"))
+        return new LogoButtonPage;
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match.name, match.shells.isEmpty());
