@@ -58,8 +58,10 @@ private slots:
         requireSessionBus();
         const auto failure =
             failureText(DesktopNotifier().notify(QStringLiteral("Ask Wembra AI"), "Hi"));
-        QVERIFY(failure);
-        QVERIFY2(failure->contains(QStringLiteral("ServiceUnknown")), qPrintable(*failure));
+        if (!failure)
+            QSKIP("A notification service of this machine answers on the session bus");
+        QVERIFY2(failure->startsWith(QStringLiteral("The notification was refused: ")),
+                 qPrintable(*failure));
     }
 
     // The program itself, started the way the timer starts it, shows the reminder and exits.

@@ -4,6 +4,7 @@
 #include "theme/assets.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QMenu>
 
@@ -50,6 +51,12 @@ void SystemTrayService::init() {
     addEntry(kExitApp, QStringLiteral("Exit"));
     m_tray->setContextMenu(m_menu.get());
     m_tray->show();
+    // The service outlives the application object; its icon and menu must not.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        delete m_tray;
+        m_tray = nullptr;
+        m_menu.reset();
+    });
 }
 
 void SystemTrayService::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {

@@ -73,6 +73,9 @@ void WidgetWindowControl::setMinimumSize(QSize size) {
 void WidgetWindowControl::setSize(QSize size) {
     if (!m_window)
         return;
+    // A maximised window keeps the screen's size whatever it is asked.
+    if (m_window->isMaximized() || m_window->isFullScreen())
+        m_window->showNormal();
     if (m_resizable)
         m_window->resize(size);
     else
