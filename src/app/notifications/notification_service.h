@@ -37,7 +37,8 @@ public:
     static NotificationService& instance();
 
     // Picks the platform; does its work once per run. Scheduling and cancelling initialise the
-    // service themselves when nobody did.
+    // service themselves when nobody did. Moments go to the platform in UTC, so no time-zone
+    // database needs loading.
     QCoro::Task<> initialize();
     bool isInitialized() const { return m_chosen != nullptr; }
     bool usesFallback() const;
