@@ -161,7 +161,7 @@ private slots:
         if (state == QLatin1String("streaming")) { // stopped, and the user's stop went out
             QTRY_VERIFY(!m_chat->isLoading());
             QCOMPARE(body()->sendIcon(), MiniChatBody::SendIcon::send);
-            QVERIFY(m_f->chat.connections().constFirst()->clientFrames().size() >= 2);
+            QTRY_VERIFY(m_f->chat.connections().constFirst()->clientFrames().size() >= 2);
         }
         QCOMPARE(int(body()->bubbles().size()), int(m_chat->messages().size()));
     }
@@ -169,22 +169,30 @@ private slots:
     // One conversation: what is asked in the mini chat is on the chat page, answer included.
     // The answer's charts stay on the chat page.
     void aQuestionAskedHereIsOnTheChatPage() {
+        // The status line while a tool runs, then the stop.
         m_f->chat.enqueue(ChatScript()
                               .event(streamStart())
                               .event(tool("Reading your Xero invoices"))
-                              .event(delta("**Revenue** rose"), 20)
-                              .awaitClientFrame()
-                              .event(delta(" 12% in March.")));
-        type(QStringLiteral("How did March go?"));
+                              .awaitClientFrame());
+        type(QStringLiteral("Who owes us?"));
         pressEnter();
-        QTRY_VERIFY(body()->streamingBubble()->isVisible());
         QTRY_COMPARE(body()->streamingBubble()->statusLabel()->text(),
                      QStringLiteral("Reading your Xero invoices"));
+        QVERIFY(body()->streamingBubble()->isVisible());
         QVERIFY(body()->streamingBubble()->statusLabel()->isAnimating());
+        body()->sendButton()->click(); // the stop
+        QTRY_VERIFY(!m_chat->isLoading());
+
+        // The text as it streams in, then the stop.
+        m_f->chat.enqueue(
+            ChatScript().event(streamStart()).event(delta("**Revenue** rose")).awaitClientFrame());
+        type(QStringLiteral("How did March go?"));
+        pressEnter();
         QTRY_VERIFY(body()->streamingBubble()->markdownView()->document()->toPlainText().contains(
             QStringLiteral("Revenue rose")));
+        QCOMPARE(body()->sendIcon(), MiniChatBody::SendIcon::stop);
         screenshot(m_window.get(), QStringLiteral("mini_chat_streaming"));
-        body()->sendButton()->click(); // the stop
+        body()->sendButton()->click();
         QTRY_VERIFY(!m_chat->isLoading());
 
         m_f->chat.enqueue(ChatScript()
@@ -195,28 +203,29 @@ private slots:
         type(QStringLiteral("And the table?"));
         body()->sendButton()->click();
         QTRY_VERIFY(!m_chat->isLoading());
-        QTRY_COMPARE(body()->bubbles().size(), 4);
+        QTRY_COMPARE(body()->bubbles().size(), 5);
         QVERIFY(!body()->streamingBubble()->isVisible());
         QTRY_COMPARE(body()->list()->verticalScrollBar()->value(),
                      body()->list()->verticalScrollBar()->maximum());
         screenshot(m_window.get(), QStringLiteral("mini_chat_finished"));
 
         // The question's bubble at the right, the answer's at the left with the border.
-        MiniChatBubble* question = body()->bubbles().at(2);
-        MiniChatBubble* answer = body()->bubbles().at(3);
+        MiniChatBubble* question = body()->bubbles().at(3);
+        MiniChatBubble* answer = body()->bubbles().at(4);
         QVERIFY(!question->bubble()->bordered());
         QVERIFY(answer->bubble()->bordered());
-        QVERIFY(question->bubble()->geometry().right() > answer->bubble()->geometry().right());
-        QCOMPARE(answer->senderLabel()->text(), m_chat->messages().at(3).senderName);
-        QCOMPARE(m_chat->messages().at(3).chartCount(), 1);
+        QTRY_VERIFY(question->bubble()->geometry().left() > answer->bubble()->geometry().left());
+        QTRY_COMPARE(question->bubble()->geometry().right(), question->width() - 13);
+        QCOMPARE(answer->senderLabel()->text(), m_chat->messages().at(4).senderName);
+        QCOMPARE(m_chat->messages().at(4).chartCount(), 1);
         QVERIFY(answer->findChildren<QAbstractButton*>().isEmpty());
 
         AskWembraAITab tab(*m_chat, m_f->auth);
         const QList<QWidget*> views = tab.messageViews();
-        QCOMPARE(views.size(), 4);
-        auto* asked = qobject_cast<ChatMessageView*>(views.at(0));
+        QCOMPARE(views.size(), 5);
+        auto* asked = qobject_cast<ChatMessageView*>(views.at(1));
         QCOMPARE(asked->message().text, QStringLiteral("How did March go?"));
-        QVERIFY(qobject_cast<ChatMessageView*>(views.at(3))->chartsButton());
+        QVERIFY(qobject_cast<ChatMessageView*>(views.at(4))->chartsButton());
     }
 
     // The title bar's buttons switch the window: float as the logo, the full window, hide.
