@@ -29,6 +29,11 @@ foreach(provider HUBSPOT JIRA PIPEDRIVE QUICKBOOKS SHAREPOINT XERO)
 endforeach()
 set(WEMBRA_JIRA_AUDIENCE "localhost" CACHE STRING "API host that Jira receives as the audience")
 
+# The desktop entry's id: the name under which notifications and tray hosts know the program
+# (and of its installed icon).
+set(WEMBRA_APP_ID "ai.wembra.AskWembraAI" CACHE STRING
+    "Application id (reverse domain name), the desktop entry's id")
+
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsRules.cmake)
 
 wembra_require_transport(WEMBRA_BASE_URL https http)
@@ -48,6 +53,8 @@ foreach(provider HUBSPOT JIRA PIPEDRIVE QUICKBOOKS SHAREPOINT XERO)
     wembra_require_form(WEMBRA_${provider}_CLIENT_ID "^[A-Za-z0-9._~-]+$"
                         "letters, digits and . _ ~ -")
 endforeach()
+wembra_require_form(WEMBRA_APP_ID "^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$"
+                    "a reverse domain name of letters, digits and _")
 wembra_require_form(WEMBRA_JIRA_AUDIENCE "^[A-Za-z0-9.-]+(:[0-9]+)?$" "a host name")
 
 configure_file(${CMAKE_SOURCE_DIR}/src/core/build_config.h.in

@@ -160,6 +160,18 @@ def save_backgrounds():
     dimmed.save(os.path.join(OUT, "background_main_page_dimmed.png"), optimize=True)
 
 
+DESKTOP_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+
+
+def save_desktop_icons():
+    """The logo for the desktop entry, in the sizes of the hicolor icon theme (the install step
+    names each file after the application id)."""
+    for size in DESKTOP_ICON_SIZES:
+        folder = os.path.join(OUT, "icons", "%dx%d" % (size, size))
+        os.makedirs(folder, exist_ok=True)
+        draw_mark(size).save(os.path.join(folder, "ask_wembra_ai.png"), optimize=True)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     save_logo()
@@ -167,6 +179,7 @@ def main():
     save_animation()
     save_wide_logo()
     save_backgrounds()
+    save_desktop_icons()
 
 
 if __name__ == "__main__":

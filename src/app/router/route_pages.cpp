@@ -5,6 +5,8 @@
 #include "app/splash/splash_screen_page.h"
 #include "features/auth/login_page.h"
 #include "features/chat/page/chat_page.h"
+#include "features/mini_chat/logo_button_page.h"
+#include "features/mini_chat/tray_mini_chat_page.h"
 #include "features/settings/settings_page.h"
 #include "features/users/client_management_page.h"
 #include "features/users/user_setup_page.h"
@@ -27,6 +29,10 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
     if (match.name == QLatin1String("settings") && router.authProvider())
         return new SettingsPage(*router.authProvider(), ChatProvider::instance(), router,
                                 match.queryFlag(QStringLiteral("guide")));
+    if (match.name == QLatin1String("trayChat") && router.authProvider())
+        return new TrayMiniChatPage(ChatProvider::instance());
+    if (match.name == QLatin1String("logo"))
+        return new LogoButtonPage;
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match, router);
