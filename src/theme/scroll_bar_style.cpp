@@ -2,18 +2,31 @@
 
 #include "theme/dark_theme.h"
 
+#include <QScrollBar>
+
+namespace {
+constexpr int kThumbWidth = 6;
+} // namespace
+
 QString thinScrollBarStyle(int top, int right) {
     const QColor thumb = darkTheme().colors.outlineVariant;
-    return QStringLiteral("QScrollBar:vertical { width: 6px; margin: %1px %2px 0 0; background: "
+    // A style sheet's width is the bar's whole extent, margins included: the thumb keeps its 6
+    // only when the margins are added to it.
+    return QStringLiteral("QScrollBar:vertical { width: %1px; margin: %2px %3px 0 0; background: "
                           "transparent; border: none; }"
-                          "QScrollBar::handle:vertical { background: rgba(%3, %4, %5, 60); "
+                          "QScrollBar::handle:vertical { background: rgba(%4, %5, %6, 60); "
                           "border-radius: 3px; min-height: 24px; }"
                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: "
                           "0; } QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
                           "background: none; }")
+        .arg(kThumbWidth + right)
         .arg(top)
         .arg(right)
         .arg(thumb.red())
         .arg(thumb.green())
         .arg(thumb.blue());
+}
+
+void applyThinScrollBarStyle(QScrollBar* bar, int top, int right) {
+    bar->setStyleSheet(thinScrollBarStyle(top, right));
 }
