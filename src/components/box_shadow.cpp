@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -46,8 +45,9 @@ void boxBlurPass(std::vector<float>& alpha, int width, int height, int radius, b
     }
 }
 
-// Three box blurs come close to a Gaussian of the given sigma.
-void gaussianBlur(QImage& image, qreal sigma) {
+// Three box blurs come close to a Gaussian of the given sigma. The coverage comes back as an
+// 8-bit image of the same size, its pixels the alpha (the colour table is set when tinted).
+QImage blurredCoverage(const QImage& image, qreal sigma) {
     const int width = image.width();
     const int height = image.height();
     std::vector<float> alpha(size_t(width) * height);
@@ -56,18 +56,21 @@ void gaussianBlur(QImage& image, qreal sigma) {
         for (int x = 0; x < width; ++x)
             alpha[size_t(y) * width + x] = float(qAlpha(line[x]));
     }
-    const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlurPass(alpha, width, height, radius, true);
-        boxBlurPass(alpha, width, height, radius, false);
-    }
-    for (int y = 0; y < height; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int a = std::clamp(int(std::lround(alpha[size_t(y) * width + x])), 0, 255);
-            line[x] = qRgba(0, 0, 0, a); // premultiplied black
+    if (sigma > 0) {
+        const int radius =
+            std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+        for (int pass = 0; pass < 3; ++pass) {
+            boxBlurPass(alpha, width, height, radius, true);
+            boxBlurPass(alpha, width, height, radius, false);
         }
     }
+    QImage coverage(width, height, QImage::Format_Indexed8);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = coverage.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            line[x] = uchar(std::clamp(int(std::lround(alpha[size_t(y) * width + x])), 0, 255));
+    }
+    return coverage;
 }
 
 } // namespace
@@ -80,26 +83,37 @@ QMargins BoxShadow::reach() const {
     return QMargins(side(-offset.x()), side(-offset.y()), side(offset.x()), side(offset.y()));
 }
 
-const QImage& BoxShadowPainter::maskFor(const Key& key) {
+BoxShadowPainter::Mask& BoxShadowPainter::maskFor(const Key& key) {
     auto it = m_masks.find(key);
     if (it != m_masks.end())
         return *it;
     if (m_masks.size() > 8)
         m_masks.clear(); // sizes come and go while a window is resized
     const int padding = paddingOf(key.blur);
-    QImage mask(key.width + 2 * padding, key.height + 2 * padding,
-                QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
+    QImage shape(key.width + 2 * padding, key.height + 2 * padding,
+                 QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
     {
-        QPainter p(&mask);
+        QPainter p(&shape);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRectF(padding, padding, key.width, key.height), key.radius, key.radius);
     }
-    if (key.blur > 0)
-        gaussianBlur(mask, sigmaOf(key.blur));
-    return *m_masks.insert(key, mask);
+    return *m_masks.insert(key, Mask{blurredCoverage(shape, sigmaOf(key.blur))});
+}
+
+void BoxShadowPainter::tint(Mask& mask, QRgb color) {
+    if (mask.tinted && mask.color == color)
+        return;
+    // Coverage a gives the colour at a / 255 of its alpha: what filling with the colour and
+    // masking with the coverage gives, for 256 entries instead of every pixel.
+    QList<QRgb> table(256);
+    for (int a = 0; a < 256; ++a)
+        table[a] = qRgba(qRed(color), qGreen(color), qBlue(color), byteMul(qAlpha(color), a));
+    mask.image.setColorTable(table);
+    mask.color = color;
+    mask.tinted = true;
 }
 
 void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
@@ -112,42 +126,7 @@ void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
                   int(std::lround(std::max<qreal>(0, radius + shadow.spread))),
                   int(std::lround(shadow.blur))};
     const int padding = paddingOf(key.blur);
-    painter.drawImage(QPointF(shape.left() - padding, shape.top() - padding),
-                      tintedFor(key, shadow.color));
-}
-
-const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
-    const QRgb rgba = color.rgba();
-    for (qsizetype i = 0; i < m_tinted.size(); ++i) {
-        if (m_tinted[i].key == key && m_tinted[i].color == rgba) {
-            m_tinted.move(i, m_tinted.size() - 1); // the least recently used goes first
-            return m_tinted.last().image;
-        }
-    }
-    const QImage& mask = maskFor(key);
-    // The mask's alpha picks one of 256 tints: one table look-up per pixel, where filling and
-    // masking with the painter took two passes over the image.
-    const QRgb premultiplied = qPremultiply(rgba);
-    std::array<QRgb, 256> tints;
-    for (int a = 0; a < 256; ++a)
-        tints[size_t(a)] =
-            qRgba(byteMul(qRed(premultiplied), a), byteMul(qGreen(premultiplied), a),
-                  byteMul(qBlue(premultiplied), a), byteMul(qAlpha(premultiplied), a));
-    // The oldest tint's pixels are reused: a fresh image of this size costs more in the
-    // system's page faults than the tinting itself.
-    QImage tinted;
-    if (m_tinted.size() >= 4)
-        tinted = m_tinted.takeFirst().image;
-    if (tinted.size() != mask.size())
-        tinted = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    const int width = mask.width();
-    const int height = mask.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            to[x] = tints[size_t(qAlpha(from[x]))];
-    }
-    m_tinted.append({key, rgba, std::move(tinted)});
-    return m_tinted.last().image;
+    Mask& mask = maskFor(key);
+    tint(mask, shadow.color.rgba());
+    painter.drawImage(QPointF(shape.left() - padding, shape.top() - padding), mask.image);
 }

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
-#include <QList>
 #include <QMargins>
 #include <QPointF>
 #include <QRectF>
@@ -22,8 +21,10 @@ struct BoxShadow {
     QMargins reach() const;
 };
 
-// Paints box shadows. The blurred shape is computed once per size and kept, so a shadow whose
-// colour changes on every frame costs one tinted copy per frame.
+// Paints box shadows. The blurred shape is computed once per size and kept as an 8-bit image
+// whose pixels index a colour table: a new colour is a new table of 256 entries, and the
+// painter applies it while it draws, so a shadow whose colour changes on every frame costs no
+// copy of its pixels.
 class BoxShadowPainter {
 public:
     void paint(QPainter& painter, const QRectF& box, qreal radius, const BoxShadow& shadow);
@@ -40,17 +41,14 @@ private:
         return qHashMulti(seed, key.width, key.height, key.radius, key.blur);
     }
 
-    const QImage& maskFor(const Key& key);
-    const QImage& tintedFor(const Key& key, const QColor& color);
-
-    struct Tinted {
-        Key key;
-        QRgb color;
-        QImage image;
+    struct Mask {
+        QImage image; // Format_Indexed8: each pixel's index is the shadow's coverage, 0 to 255
+        QRgb color = 0;
+        bool tinted = false;
     };
 
-    QHash<Key, QImage> m_masks;
-    // The last few tinted shadows, so a shadow that keeps its colour is not tinted again on
-    // every repaint.
-    QList<Tinted> m_tinted;
+    Mask& maskFor(const Key& key);
+    static void tint(Mask& mask, QRgb color);
+
+    QHash<Key, Mask> m_masks;
 };
