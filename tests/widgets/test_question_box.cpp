@@ -81,7 +81,7 @@ private slots:
         QVERIFY(!m_box->isAnimating());
     }
 
-    // Tab focus draws a ring in the text colour around the button; the pointer alone lights
+    // Tab focus draws a ring in its own colour around the button; the pointer alone lights
     // it in its hover colour and draws no ring, and leaving puts the light out.
     void buttonsShowFocusApartFromHover_data() {
         QTest::addColumn<QString>("name");
@@ -134,9 +134,10 @@ private slots:
         field->moveCursor(QTextCursor::End);
         QTRY_VERIFY(field->verticalScrollBar()->value() > 0);
         QVERIFY(m_box->showsMoreAbove());
-        QTextCursor top = field->cursorForPosition(QPoint(4, 2));
-        const QRect topLine = field->cursorRect(top);
-        QVERIFY2(topLine.top() >= 0, qPrintable(QString::number(topLine.top())));
+        // The top line keeps the field's inner margin above it, clear of the box's border.
+        const QTextCursor top = field->cursorForPosition(QPoint(4, 2));
+        const int topLine = field->viewport()->mapTo(field, field->cursorRect(top).topLeft()).y();
+        QVERIFY2(topLine >= 4, qPrintable(QString::number(topLine)));
         QVERIFY(field->cursorRect().bottom() < field->viewport()->height());
         screenshot(m_page.get(), QStringLiteral("question_box_six_lines"));
 

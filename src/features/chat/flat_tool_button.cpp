@@ -14,7 +14,8 @@ FlatToolButton::FlatToolButton(const Look& look, QWidget* parent)
 }
 
 QColor FlatToolButton::focusRingColor() {
-    return darkTheme().colors.onInverseSurface;
+    // Apart from the hover fills (primary, faint white) and from the icons (primary, white).
+    return darkTheme().colors.shadow;
 }
 
 namespace {
@@ -52,7 +53,7 @@ void FlatToolButton::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(box, radius, radius);
     }
     if (hasFocus()) {
-        // Two pixels wide and in the text colour, so it reads apart from any hover fill.
+        // Two pixels wide at the edge, over any hover fill.
         p.setPen(QPen(focusRingColor(), 2));
         p.setBrush(Qt::NoBrush);
         const QRectF ring = box.adjusted(1, 1, -1, -1);

@@ -21,7 +21,7 @@ public:
     explicit FlatToolButton(const Look& look, QWidget* parent = nullptr);
 
     bool hovered() const { return m_hovered; }
-    // The ring shown while the button has the keyboard focus (never the hover's colour).
+    // The ring shown while the button has the keyboard focus (never a hover's colour).
     static QColor focusRingColor();
 
     QSize sizeHint() const override;

@@ -81,7 +81,12 @@ QToolButton* iconButton(const QString& name, const QColor& hoverFill) {
 // that more lines are above.
 class QuestionField : public QPlainTextEdit {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    QuestionField() {
+        // The margin around the text is the viewport's, not the document's: a document margin
+        // scrolls away with the first line, and the top line then touches the box's border.
+        document()->setDocumentMargin(0);
+        setViewportMargins(kInset, kInset, kInset, kInset);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -104,6 +109,7 @@ protected:
     }
 
 private:
+    static constexpr int kInset = 4;
     static constexpr int kFadeHeight = 12;
 };
 
