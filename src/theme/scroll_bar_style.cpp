@@ -8,25 +8,27 @@ namespace {
 constexpr int kThumbWidth = 6;
 } // namespace
 
-QString thinScrollBarStyle(int top, int right) {
+QString thinScrollBarStyle(int top, int right, int left) {
     const QColor thumb = darkTheme().colors.outlineVariant;
     // A style sheet's width is the bar's whole extent, margins included: the thumb keeps its 6
     // only when the margins are added to it.
-    return QStringLiteral("QScrollBar:vertical { width: %1px; margin: %2px %3px 0 0; background: "
-                          "transparent; border: none; }"
-                          "QScrollBar::handle:vertical { background: rgba(%4, %5, %6, 60); "
-                          "border-radius: 3px; min-height: 24px; }"
-                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: "
-                          "0; } QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
-                          "background: none; }")
-        .arg(kThumbWidth + right)
+    return QStringLiteral(
+               "QScrollBar:vertical { width: %1px; margin: %2px %3px 0 %4px; background: "
+               "transparent; border: none; }"
+               "QScrollBar::handle:vertical { background: rgba(%5, %6, %7, 60); "
+               "border-radius: 3px; min-height: 24px; }"
+               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: "
+               "0; } QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
+               "background: none; }")
+        .arg(kThumbWidth + right + left)
         .arg(top)
         .arg(right)
+        .arg(left)
         .arg(thumb.red())
         .arg(thumb.green())
         .arg(thumb.blue());
 }
 
-void applyThinScrollBarStyle(QScrollBar* bar, int top, int right) {
-    bar->setStyleSheet(thinScrollBarStyle(top, right));
+void applyThinScrollBarStyle(QScrollBar* bar, int top, int right, int left) {
+    bar->setStyleSheet(thinScrollBarStyle(top, right, left));
 }
