@@ -18,29 +18,57 @@ int paddingOf(qreal blur) {
     return int(std::ceil(3 * sigmaOf(blur)));
 }
 
-// One pass of a running-sum box blur over the alpha channel, along rows or columns.
-void boxBlurPass(std::vector<float>& alpha, int width, int height, int radius, bool rows) {
-    const int lines = rows ? height : width;
-    const int length = rows ? width : height;
-    const auto at = [&](int line, int i) -> float& {
-        return rows ? alpha[size_t(line) * width + i] : alpha[size_t(i) * width + line];
-    };
-    std::vector<float> source(static_cast<size_t>(length));
+// One pass of a running-sum box blur over the alpha channel along each row.
+void blurRows(std::vector<float>& alpha, int width, int height, int radius) {
+    std::vector<float> source(static_cast<size_t>(width));
     const float scale = 1.0f / float(2 * radius + 1);
-    for (int line = 0; line < lines; ++line) {
-        for (int i = 0; i < length; ++i)
-            source[size_t(i)] = at(line, i);
+    for (int y = 0; y < height; ++y) {
+        float* line = alpha.data() + size_t(y) * width;
+        std::copy(line, line + width, source.begin());
         float sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < length) ? source[size_t(i)] : 0.0f;
-        for (int i = 0; i < length; ++i) {
-            at(line, i) = sum * scale;
+        for (int i = 0; i <= radius && i < width; ++i)
+            sum += source[size_t(i)];
+        for (int i = 0; i < width; ++i) {
+            line[i] = sum * scale;
             const int leaving = i - radius;
             const int entering = i + radius + 1;
             if (leaving >= 0)
                 sum -= source[size_t(leaving)];
-            if (entering < length)
+            if (entering < width)
                 sum += source[size_t(entering)];
+        }
+    }
+}
+
+// The same along each column, all columns at once, row by row: memory is read in order (a
+// column at a time strides through it and costs several times as much on large shadows).
+void blurColumns(std::vector<float>& alpha, int width, int height, int radius) {
+    const std::vector<float> source = alpha;
+    std::vector<float> sum(static_cast<size_t>(width), 0.0f);
+    const auto row = [&](int y) {
+        return source.data() + size_t(y) * width;
+    };
+    const float scale = 1.0f / float(2 * radius + 1);
+    for (int y = 0; y <= radius && y < height; ++y) {
+        const float* in = row(y);
+        for (int x = 0; x < width; ++x)
+            sum[size_t(x)] += in[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        float* out = alpha.data() + size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = sum[size_t(x)] * scale;
+        const int leaving = y - radius;
+        const int entering = y + radius + 1;
+        if (leaving >= 0) {
+            const float* in = row(leaving);
+            for (int x = 0; x < width; ++x)
+                sum[size_t(x)] -= in[x];
+        }
+        if (entering < height) {
+            const float* in = row(entering);
+            for (int x = 0; x < width; ++x)
+                sum[size_t(x)] += in[x];
         }
     }
 }
@@ -60,8 +88,8 @@ QImage blurredCoverage(const QImage& image, qreal sigma) {
         const int radius =
             std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
         for (int pass = 0; pass < 3; ++pass) {
-            boxBlurPass(alpha, width, height, radius, true);
-            boxBlurPass(alpha, width, height, radius, false);
+            blurRows(alpha, width, height, radius);
+            blurColumns(alpha, width, height, radius);
         }
     }
     QImage coverage(width, height, QImage::Format_Indexed8);
