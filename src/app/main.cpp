@@ -1,4 +1,5 @@
 #include "app/ask_wembra_ai.h"
+#include "app/first_frame_probe.h"
 #include "app/notifications/notification_scheduler.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     // The window-ready step, once the event loop runs.
     QTimer::singleShot(0, &root, [&root] {
         AppWindow& window = root.window();
+        FirstFrameProbe::installIfAsked(window);
         window.showCentred();
         SystemTrayService::instance().setWindow(&window);
         SystemTrayService::instance().init();
