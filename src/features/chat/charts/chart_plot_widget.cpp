@@ -273,16 +273,21 @@ void ChartPlotWidget::paintGrid(QPainter& p, const ValueRange& range, double ste
         const double y = std::round(yToPixel(tick)) + 0.5;
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
+    // One line per pixel column however many points share it, all drawn in one call.
+    QList<QLineF> lines;
+    const auto addColumn = [&](double at) {
+        const double x = std::round(at) + 0.5;
+        if (lines.isEmpty() || lines.last().x1() != x)
+            lines.append(QLineF(x, plot.top(), x, plot.bottom()));
+    };
     if (m_kind == ChartKind::line) {
-        for (int i = 0; i < m_points.size(); ++i) {
-            const double x = std::round(pointPosition(i).x()) + 0.5;
-            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        }
+        for (int i = 0; i < m_points.size(); ++i)
+            addColumn(pointPosition(i).x());
+        p.drawLines(lines);
     } else {
-        for (int i = 1; i < m_points.size(); ++i) {
-            const double x = std::round(plot.left() + i * barWidthSlot()) + 0.5;
-            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        }
+        for (int i = 1; i < m_points.size(); ++i)
+            addColumn(plot.left() + i * barWidthSlot());
+        p.drawLines(lines);
         p.setPen(QPen(darkTheme().colors.outlineVariant, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(plot.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -337,6 +342,11 @@ void ChartPlotWidget::paintLine(QPainter& p) const {
         positions.append(pointPosition(i));
     p.save();
     p.setClipRect(plot.adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0));
+    if (positions.size() > 2 * plot.width()) {
+        paintDenseLine(p, positions);
+        p.restore();
+        return;
+    }
     const QPainterPath line = smoothLine(positions, kSmoothness);
     QPainterPath area = line;
     area.lineTo(positions.last().x(), plot.bottom());
@@ -358,6 +368,39 @@ void ChartPlotWidget::paintLine(QPainter& p) const {
         p.drawEllipse(positions[i], radius, radius);
     }
     p.restore();
+}
+
+void ChartPlotWidget::paintDenseLine(QPainter& p, const QList<QPointF>& positions) const {
+    // More points than pixels across: per pixel column, the span that the line passes through
+    // there (joined to its neighbours) and the fill below it. The same pixels as the curve
+    // through every point, which no eye can follow at that density, without stroking
+    // thousands of overlapping segments.
+    const QColor primary = darkTheme().colors.primary;
+    QColor fill = primary;
+    fill.setAlpha(20);
+    const double bottom = plotRect().bottom();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    std::optional<double> previous;
+    qsizetype i = 0;
+    while (i < positions.size()) {
+        const double column = std::floor(positions[i].x());
+        double high = previous.value_or(positions[i].y());
+        double low = high;
+        for (; i < positions.size() && std::floor(positions[i].x()) == column; ++i) {
+            high = std::min(high, positions[i].y());
+            low = std::max(low, positions[i].y());
+            previous = positions[i].y();
+        }
+        p.fillRect(QRectF(column, low, 1, std::max(0.0, bottom - low)), fill);
+        p.fillRect(QRectF(column, high - kLineWidth / 2, 1, low - high + kLineWidth), primary);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(darkTheme().colors.secondary, 1.5));
+    p.setBrush(primary);
+    for (int index = 0; index < positions.size(); ++index) {
+        const double radius = m_hovered == index ? kDotRadius + 1.5 : kDotRadius;
+        p.drawEllipse(positions[index], radius, radius);
+    }
 }
 
 void ChartPlotWidget::paintBars(QPainter& p) const {

@@ -64,6 +64,7 @@ private:
     void paintValueLabels(QPainter& p, const chart_scale::ValueRange& range, double step) const;
     void paintAxisLabels(QPainter& p) const;
     void paintLine(QPainter& p) const;
+    void paintDenseLine(QPainter& p, const QList<QPointF>& positions) const;
     void paintBars(QPainter& p) const;
     void paintTooltip(QPainter& p, int index) const;
 
