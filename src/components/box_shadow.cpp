@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -74,7 +75,7 @@ void blurColumns(std::vector<float>& alpha, int width, int height, int radius) {
 }
 
 // Three box blurs come close to a Gaussian of the given sigma. The coverage comes back as an
-// 8-bit image of the same size, its pixels the alpha (the colour table is set when tinted).
+// 8-bit image of the same size, its pixels the alpha.
 QImage blurredCoverage(const QImage& image, qreal sigma) {
     const int width = image.width();
     const int height = image.height();
@@ -92,7 +93,7 @@ QImage blurredCoverage(const QImage& image, qreal sigma) {
             blurColumns(alpha, width, height, radius);
         }
     }
-    QImage coverage(width, height, QImage::Format_Indexed8);
+    QImage coverage(width, height, QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y) {
         uchar* line = coverage.scanLine(y);
         for (int x = 0; x < width; ++x)
@@ -111,7 +112,7 @@ QMargins BoxShadow::reach() const {
     return QMargins(side(-offset.x()), side(-offset.y()), side(offset.x()), side(offset.y()));
 }
 
-BoxShadowPainter::Mask& BoxShadowPainter::maskFor(const Key& key) {
+const QImage& BoxShadowPainter::maskFor(const Key& key) {
     auto it = m_masks.find(key);
     if (it != m_masks.end())
         return *it;
@@ -128,20 +129,7 @@ BoxShadowPainter::Mask& BoxShadowPainter::maskFor(const Key& key) {
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRectF(padding, padding, key.width, key.height), key.radius, key.radius);
     }
-    return *m_masks.insert(key, Mask{blurredCoverage(shape, sigmaOf(key.blur))});
-}
-
-void BoxShadowPainter::tint(Mask& mask, QRgb color) {
-    if (mask.tinted && mask.color == color)
-        return;
-    // Coverage a gives the colour at a / 255 of its alpha: what filling with the colour and
-    // masking with the coverage gives, for 256 entries instead of every pixel.
-    QList<QRgb> table(256);
-    for (int a = 0; a < 256; ++a)
-        table[a] = qRgba(qRed(color), qGreen(color), qBlue(color), byteMul(qAlpha(color), a));
-    mask.image.setColorTable(table);
-    mask.color = color;
-    mask.tinted = true;
+    return *m_masks.insert(key, blurredCoverage(shape, sigmaOf(key.blur)));
 }
 
 void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
@@ -154,7 +142,42 @@ void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
                   int(std::lround(std::max<qreal>(0, radius + shadow.spread))),
                   int(std::lround(shadow.blur))};
     const int padding = paddingOf(key.blur);
-    Mask& mask = maskFor(key);
-    tint(mask, shadow.color.rgba());
-    painter.drawImage(QPointF(shape.left() - padding, shape.top() - padding), mask.image);
+    painter.drawImage(QPointF(shape.left() - padding, shape.top() - padding),
+                      tintedFor(key, shadow.color));
+}
+
+const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
+    const QRgb rgba = color.rgba();
+    for (qsizetype i = 0; i < m_tinted.size(); ++i) {
+        if (m_tinted[i].key == key && m_tinted[i].color == rgba) {
+            m_tinted.move(i, m_tinted.size() - 1);
+            return m_tinted.last().image;
+        }
+    }
+    const QImage& mask = maskFor(key);
+    // Coverage a gives the colour at a / 255: one table look-up per pixel, where filling and
+    // masking with the painter took two passes over the image.
+    const QRgb premultiplied = qPremultiply(rgba);
+    std::array<QRgb, 256> tints;
+    for (int a = 0; a < 256; ++a)
+        tints[size_t(a)] =
+            qRgba(byteMul(qRed(premultiplied), a), byteMul(qGreen(premultiplied), a),
+                  byteMul(qBlue(premultiplied), a), byteMul(qAlpha(premultiplied), a));
+    // The oldest tint's pixels are reused: a fresh image of this size costs more in the
+    // system's page faults than the tinting itself.
+    QImage tinted;
+    if (m_tinted.size() >= 4)
+        tinted = m_tinted.takeFirst().image;
+    if (tinted.size() != mask.size())
+        tinted = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = mask.width();
+    const int height = mask.height();
+    for (int y = 0; y < height; ++y) {
+        const uchar* from = mask.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            to[x] = tints[from[x]];
+    }
+    m_tinted.append({key, rgba, std::move(tinted)});
+    return m_tinted.last().image;
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QMargins>
 #include <QPointF>
 #include <QRectF>
@@ -21,10 +22,11 @@ struct BoxShadow {
     QMargins reach() const;
 };
 
-// Paints box shadows. The blurred shape is computed once per size and kept as an 8-bit image
-// whose pixels index a colour table: a new colour is a new table of 256 entries, and the
-// painter applies it while it draws, so a shadow whose colour changes on every frame costs no
-// copy of its pixels.
+// Paints box shadows. The blurred shape is computed once per size and kept as one byte of
+// coverage per pixel; a colour is applied by one table look-up per pixel into an image of its
+// own, and the last few colours are kept, so a shadow that keeps its colour is not tinted
+// again on every repaint. (Drawing the coverage through a colour table costs more per frame
+// than tinting: the painter has no fast path for 8-bit images.)
 class BoxShadowPainter {
 public:
     void paint(QPainter& painter, const QRectF& box, qreal radius, const BoxShadow& shadow);
@@ -41,14 +43,15 @@ private:
         return qHashMulti(seed, key.width, key.height, key.radius, key.blur);
     }
 
-    struct Mask {
-        QImage image; // Format_Indexed8: each pixel's index is the shadow's coverage, 0 to 255
-        QRgb color = 0;
-        bool tinted = false;
+    const QImage& maskFor(const Key& key);
+    const QImage& tintedFor(const Key& key, const QColor& color);
+
+    struct Tinted {
+        Key key;
+        QRgb color;
+        QImage image;
     };
 
-    Mask& maskFor(const Key& key);
-    static void tint(Mask& mask, QRgb color);
-
-    QHash<Key, Mask> m_masks;
+    QHash<Key, QImage> m_masks; // Format_Grayscale8: each pixel the shadow's coverage
+    QList<Tinted> m_tinted;     // least recently used first
 };
