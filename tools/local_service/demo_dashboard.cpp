@@ -67,7 +67,7 @@ void addDemoDashboardRoutes(FakeService& service, const Clock& clock) {
                            428, R"({"server_message":"Missing required parameters."})");
                    for (const Json& chart : std::as_const(charts)) {
                        Json graph = Json::object();
-                       // Built in one piece: "g" + std::to_string(...) trips GCC 12's
+                       // Built in one go: "g" + std::to_string(...) trips GCC 12's
                        // -Wrestrict false positive at -O3.
                        graph["id"] = json::toStd(QStringLiteral("g%1").arg(++state->lastId));
                        graph["tile"] = chart;
