@@ -31,11 +31,17 @@ double timeToFirstWindow(const QString& program) {
     clock.start();
     process.start(program, {});
     double shownMs = -1;
-    while (process.waitForReadyRead(30000)) {
-        if (process.readAllStandardOutput().contains("first window shown")) {
+    QByteArray output;
+    for (;;) {
+        // Output that arrives just as the program ends is still read once more.
+        const bool more = process.waitForReadyRead(30000);
+        output += process.readAllStandardOutput();
+        if (output.contains("first window shown")) {
             shownMs = double(clock.nsecsElapsed()) / 1e6;
             break;
         }
+        if (!more)
+            break;
     }
     if (shownMs < 0)
         qFatal("%s never showed its window: %s", qPrintable(program),
