@@ -112,24 +112,60 @@ QMargins BoxShadow::reach() const {
     return QMargins(side(-offset.x()), side(-offset.y()), side(offset.x()), side(offset.y()));
 }
 
-const QImage& BoxShadowPainter::maskFor(const Key& key) {
-    auto it = m_masks.find(key);
-    if (it != m_masks.end())
-        return *it;
-    if (m_masks.size() > 8)
-        m_masks.clear(); // sizes come and go while a window is resized
-    const int padding = paddingOf(key.blur);
-    QImage shape(key.width + 2 * padding, key.height + 2 * padding,
-                 QImage::Format_ARGB32_Premultiplied);
+namespace {
+
+// The blurred coverage of a rounded box of the given size.
+QImage blurredBox(int width, int height, int radius, qreal blur) {
+    const int padding = paddingOf(blur);
+    QImage shape(width + 2 * padding, height + 2 * padding, QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
     {
         QPainter p(&shape);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(padding, padding, key.width, key.height), key.radius, key.radius);
+        p.drawRoundedRect(QRectF(padding, padding, width, height), radius, radius);
     }
-    return *m_masks.insert(key, blurredCoverage(shape, sigmaOf(key.blur)));
+    return blurredCoverage(shape, sigmaOf(blur));
+}
+
+// `small` widened to `width` (or heightened to `height`) by repeating its middle column (row).
+QImage stretchMiddle(const QImage& small, int width, int height) {
+    QImage out(width, height, QImage::Format_Grayscale8);
+    const int middleX = small.width() / 2;
+    const int middleY = small.height() / 2;
+    const int extraX = width - small.width();
+    const int extraY = height - small.height();
+    for (int y = 0; y < height; ++y) {
+        const int fromY = y <= middleY ? y : y < middleY + extraY ? middleY : y - extraY;
+        const uchar* from = small.constScanLine(fromY);
+        uchar* to = out.scanLine(y);
+        std::copy(from, from + middleX, to);
+        std::fill(to + middleX, to + middleX + extraX + 1, from[middleX]);
+        std::copy(from + middleX + 1, from + small.width(), to + middleX + extraX + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+const QImage& BoxShadowPainter::maskFor(const Key& key) {
+    auto it = m_masks.find(key);
+    if (it != m_masks.end())
+        return *it;
+    if (m_masks.size() > 8)
+        m_masks.clear(); // sizes come and go while a window is resized
+    // Away from the corners the blurred box does not change along its sides: a box just wide
+    // and high enough to hold both corners and the blur's reach is blurred, and its middle
+    // column and row stand for all the others. A large card's shadow costs a small one's.
+    const int padding = paddingOf(key.blur);
+    const int core = 2 * (key.radius + 2 * padding) + 1;
+    const int width = std::min(key.width, core);
+    const int height = std::min(key.height, core);
+    QImage mask = blurredBox(width, height, key.radius, key.blur);
+    if (width != key.width || height != key.height)
+        mask = stretchMiddle(mask, key.width + 2 * padding, key.height + 2 * padding);
+    return *m_masks.insert(key, std::move(mask));
 }
 
 void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
