@@ -18,7 +18,11 @@
 #include "chat_bench.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +129,31 @@ long statusKb(const char* key) {
     return -1;
 }
 
+// The memory that a plain label costs per text, in KB: a list of QLabels holding the texts,
+// shown in a scroll area of the page's size, against the process's memory before it.
+double labelKbPerText(const QStringList& texts) {
+    const long before = statusKb("VmRSS:");
+    QScrollArea area;
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    for (const QString& text : texts) {
+        auto* label = new QLabel(text);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFixedWidth(708);
+        layout->addWidget(label);
+    }
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+    area.resize(ChatBench::kPageWidth, ChatBench::kPageHeight);
+    area.show();
+    if (!QTest::qWaitForWindowExposed(&area))
+        qFatal("The label list was not shown");
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
+    QTest::qWait(200);
+    return double(statusKb("VmRSS:") - before) / double(texts.size());
+}
+
 // Follows one message from its announcement to its first frame.
 class MessageProbe {
 public:
@@ -180,6 +209,9 @@ int main(int argc, char** argv) {
                      [&probe](qsizetype) { probe.announced(); });
     bench.showPage();
 
+    // Memory per message over messages 200 to the end (the first ones also load caches).
+    const int kMemoryFrom = std::min(200, kMessages / 5);
+    long rssAtFrom = -1;
     std::vector<Cost> costs;
     std::pair<double, double> earlyIdle;
     std::pair<double, double> lateIdle;
@@ -217,6 +249,8 @@ int main(int argc, char** argv) {
         }
         if (answerNumber % 100 == 0)
             std::fprintf(stderr, "%d messages\n", answerNumber);
+        if (answerNumber == kMemoryFrom)
+            rssAtFrom = statusKb("VmRSS:");
     }
     const QList<ChatMessage>& messages = bench.chat().messages();
     if (messages.size() != kMessages || messages.last().text != answer(exchanges))
@@ -275,6 +309,17 @@ int main(int argc, char** argv) {
                 statusKb("VmRSS:") / 1024.0, statusKb("VmHWM:") / 1024.0);
     std::printf("(the fake chat service runs in this process too, with its %d ended sockets)\n",
                 exchanges);
+    const long rssAtEnd = statusKb("VmRSS:");
+    const double messageKb = double(rssAtEnd - rssAtFrom) / double(kMessages - kMemoryFrom);
+    QStringList texts;
+    for (qsizetype i = kMemoryFrom; i < messages.size(); ++i)
+        texts.append(messages[i].text);
+    const double labelKb = labelKbPerText(texts);
+    std::printf("memory per message, messages %d-%d: %.1f KB; per plain QLabel of the same text: "
+                "%.1f KB\n",
+                kMemoryFrom, kMessages, messageKb, labelKb);
+    std::printf("ratio message_memory_vs_label: %.2f (goal <= 3)\n",
+                messageKb / std::max(labelKb, 0.1));
     if (checkDrawing)
         std::printf("drawing checked %d times: %d pixels of the list wrong\n", checks, stale);
     app.printProfile();

@@ -1,4 +1,5 @@
 #include "app/ask_wembra_ai.h"
+#include "app/first_frame_probe.h"
 #include "app/notifications/notification_scheduler.h"
 #include "app/notifications/notification_service.h"
 #include "app/notifications/reminder_mode.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     // The window-ready step, once the event loop runs.
     QTimer::singleShot(0, &root, [&root] {
         AppWindow& window = root.window();
+        FirstFrameProbe::installIfAsked(window);
         window.showCentred();
         SystemTrayService::instance().setWindow(&window);
         SystemTrayService::instance().init();

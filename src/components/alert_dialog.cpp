@@ -2,12 +2,14 @@
 
 #include "components/overlay_host.h"
 #include "theme/dark_theme.h"
+#include "theme/scroll_bar_style.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,6 +43,7 @@ AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    applyThinScrollBarStyle(m_scroll->verticalScrollBar(), 0, 0);
     m_body = new QWidget;
     m_body->setFixedWidth(contentWidth);
     m_scroll->setWidget(m_body);

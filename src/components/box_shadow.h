@@ -22,8 +22,11 @@ struct BoxShadow {
     QMargins reach() const;
 };
 
-// Paints box shadows. The blurred shape is computed once per size and kept, so a shadow whose
-// colour changes on every frame costs one tinted copy per frame.
+// Paints box shadows. The blurred shape is computed once per size and kept as one byte of
+// coverage per pixel; a colour is applied by one table look-up per pixel into an image of its
+// own, and the last few colours are kept, so a shadow that keeps its colour is not tinted
+// again on every repaint. (Drawing the coverage through a colour table costs more per frame
+// than tinting: the painter has no fast path for 8-bit images.)
 class BoxShadowPainter {
 public:
     void paint(QPainter& painter, const QRectF& box, qreal radius, const BoxShadow& shadow);
@@ -49,8 +52,6 @@ private:
         QImage image;
     };
 
-    QHash<Key, QImage> m_masks;
-    // The last few tinted shadows, so a shadow that keeps its colour is not tinted again on
-    // every repaint.
-    QList<Tinted> m_tinted;
+    QHash<Key, QImage> m_masks; // Format_Grayscale8: each pixel the shadow's coverage
+    QList<Tinted> m_tinted;     // least recently used first
 };

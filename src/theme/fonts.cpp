@@ -1,11 +1,29 @@
 #include "theme/fonts.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 #include <cstdio>
 
 namespace fonts {
+
+namespace {
+
+// The face's bytes as the resource holds them: read in place when stored uncompressed (no copy
+// of the file at start-up), else unpacked.
+QByteArray faceData(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       qsizetype(resource.size()));
+    return resource.uncompressedData();
+}
+
+} // namespace
 
 void registerLato() {
     static bool registered = false;
@@ -15,7 +33,7 @@ void registerLato() {
     const QStringList faces{"Regular", "Italic", "Medium", "Semibold", "Bold"};
     for (const QString& face : faces) {
         const QString path = QStringLiteral(":/fonts/Lato-%1.ttf").arg(face);
-        if (QFontDatabase::addApplicationFont(path) < 0)
+        if (QFontDatabase::addApplicationFontFromData(faceData(path)) < 0)
             std::fprintf(stderr, "Could not load the font %s\n", qPrintable(path));
     }
 }

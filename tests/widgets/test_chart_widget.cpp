@@ -3,10 +3,12 @@
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -54,6 +56,23 @@ void screenshot(QWidget* widget, const QString& name) {
     widget->render(&p, QPoint(24, 24));
     p.end();
     image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The text a tooltip shows: it reads markup in what it is given, as a label does.
+QString shownText(const QString& tooltip) {
+    QTextDocument document;
+    if (Qt::mightBeRichText(tooltip))
+        document.setHtml(tooltip);
+    else
+        document.setPlainText(tooltip);
+    return document.toPlainText();
+}
+
+QList<DashboardChartPoint> ramp(int count) {
+    QList<DashboardChartPoint> points;
+    for (int i = 0; i < count; ++i)
+        points.append({QString::number(i), double((i * 37) % 101)});
+    return points;
 }
 
 } // namespace
@@ -134,8 +153,83 @@ private slots:
         const QPoint label = plot->labelBox(1).center().toPoint();
         QHelpEvent help(QEvent::ToolTip, label, plot->mapToGlobal(label));
         QApplication::sendEvent(plot, &help);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Subscriptions and licences"));
+        QTRY_COMPARE(shownText(QToolTip::text()), QStringLiteral("Subscriptions and licences"));
         screenshot(&card, QStringLiteral("chart_bar"));
+    }
+
+    // A label's tooltip is service text: markup in it is shown as written.
+    void tooltipsShowPlainText() {
+        const QString x = QStringLiteral("<b>Consulting</b> & <i>more</i>");
+        ChartWidget card(tile(DashboardGraphType::bar, {{x, 3}, {"Training", 5}}));
+        card.resize(640, 420);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* plot = qobject_cast<ChartPlotWidget*>(card.chart());
+        const QPoint label = plot->labelBox(0).center().toPoint();
+        QHelpEvent help(QEvent::ToolTip, label, plot->mapToGlobal(label));
+        QApplication::sendEvent(plot, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(shownText(QToolTip::text()), x);
+        QToolTip::hideText();
+    }
+
+    // The point under the pointer is found by its position, whatever the number of points: at
+    // a point, or nearer to it than to its neighbours, that point; past the ends, the end one.
+    // The value axis spans all the points.
+    void pointsAreFoundByPosition_data() {
+        QTest::addColumn<DashboardGraphType>("type");
+        QTest::addColumn<int>("count");
+        QTest::newRow("line, one point") << DashboardGraphType::line << 1;
+        QTest::newRow("line, two points") << DashboardGraphType::line << 2;
+        QTest::newRow("line, 10000 points") << DashboardGraphType::line << 10000;
+        QTest::newRow("bar, one bar") << DashboardGraphType::bar << 1;
+        QTest::newRow("bar, 10000 bars") << DashboardGraphType::bar << 10000;
+    }
+    void pointsAreFoundByPosition() {
+        QFETCH(DashboardGraphType, type);
+        QFETCH(int, count);
+        ChartPlotWidget plot(type == DashboardGraphType::bar ? chart_scale::ChartKind::bar
+                                                             : chart_scale::ChartKind::line,
+                             ramp(count));
+        plot.resize(1200, 400);
+        const QRectF area = plot.plotRect();
+        const double middle = area.center().y();
+        const QList<int> samples{0, count / 3, count / 2, count - 2, count - 1};
+        for (int i : samples) {
+            if (i < 0)
+                continue;
+            const double x = plot.pointPosition(i).x();
+            QCOMPARE(plot.hitTest(QPointF(x, middle)), std::optional<int>(i));
+            if (i + 1 < count) {
+                const double next = plot.pointPosition(i + 1).x();
+                QCOMPARE(plot.hitTest(QPointF(x + (next - x) * 0.4, middle)),
+                         std::optional<int>(i));
+                QCOMPARE(plot.hitTest(QPointF(x + (next - x) * 0.6, middle)),
+                         std::optional<int>(i + 1));
+            }
+        }
+        QCOMPARE(plot.hitTest(QPointF(area.left(), middle)), std::optional<int>(0));
+        QCOMPARE(plot.hitTest(QPointF(area.right(), middle)), std::optional<int>(count - 1));
+        QCOMPARE(plot.hitTest(QPointF(area.left() - 20, middle)), std::nullopt);
+
+        // The highest and lowest values stand at the range's tenth inside the plot's edges.
+        const chart_scale::ValueRange range = chart_scale::valueRange(ramp(count));
+        for (int i : samples) {
+            if (i < 0)
+                continue;
+            const double y = area.bottom() -
+                             chart_scale::positionInRange(range, ramp(count)[i].y) * area.height();
+            QVERIFY2(std::abs(plot.pointPosition(i).y() - y) < 1e-6,
+                     qPrintable(QString::number(i)));
+        }
+    }
+
+    void cardTellsScreenReadersItsTitleAndCaption() {
+        ChartWidget card(tile(DashboardGraphType::line, days(3)));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&card);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Revenue by month"));
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Month vs Revenue"));
     }
 
     void changesAnimateIn150Ms() {

@@ -7,8 +7,10 @@
 #include "features/chat/page/streaming_bubble.h"
 #include "features/chat/page/styled_text_input.h"
 #include "support/chat_fixture.h"
+#include "support/screenshot.h"
 #include "support/stale_pixels.h"
 #include "support/task_helpers.h"
+#include "theme/dark_theme.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,18 @@
 using namespace chat_events;
 
 namespace {
+// A "dash" event with one bar chart of three points.
+Json barChartEvent() {
+    Json data = Json::array();
+    for (const auto& [x, y] : {std::pair{"Jan", 3}, std::pair{"Feb", 5}, std::pair{"Mar", 4}})
+        data.push_back({{"x", x}, {"y", y}});
+    return {{"event", "dash"},
+            {"tile",
+             {{"graph_type", "bar"},
+              {"title", "Sales"},
+              {"data", data},
+              {"metadata", {{"data_points", 3}}}}}};
+}
 const QString kFinish = QStringLiteral("/api/v1/app/ask-wembra/conversation/finish/");
 } // namespace
 
@@ -386,6 +401,46 @@ private slots:
         QTest::qWait(400); // the last scroll
         QCOMPARE(stalePixels(*m_page, *tab()->list()->viewport()), 0);
         QCOMPARE(m_chat->messages().size(), 2);
+    }
+
+    // A conversation longer than the list: its thin bar shows a thumb 6 wide, 4 from the top
+    // and 7 from the right, and no style sheet reaches the message widgets (Qt's style-sheet
+    // machinery would then handle every widget of every message).
+    void aLongConversationShowsTheBarsThumb() {
+        QString answer;
+        for (int i = 0; i < 40; ++i)
+            answer += QStringLiteral("Paragraph %1 of a long answer.\n\n").arg(i);
+        answer += QStringLiteral("| Month | Sales |\n| --- | ---: |\n| Jan | 3 |\n");
+        ChatScript script;
+        script.event(streamStart()).event(barChartEvent());
+        script.event(delta(answer.toUtf8().constData()));
+        m_f->chat.enqueue(script.event(done("a")));
+        type(QStringLiteral("Tell me everything"));
+        pressEnter();
+        QTRY_COMPARE(m_chat->messages().size(), 2);
+        QScrollBar* bar = tab()->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+
+        const QImage page = m_page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        screenshot(m_page.get(), QStringLiteral("chat_long_conversation"));
+        for (QWidget* widget : tab()->list()->widget()->findChildren<QWidget*>())
+            QVERIFY2(qstrcmp(widget->style()->metaObject()->className(), "QStyleSheetStyle") != 0,
+                     widget->metaObject()->className());
+
+        const QRect place(bar->mapTo(m_page.get(), QPoint()), bar->size());
+        const QRgb background = darkTheme().colors.inverseSurface.rgb();
+        const auto handlePixels = [&](const QRect& area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += page.pixel(x, y) != background ? 1 : 0;
+            return count;
+        };
+        const QRect thumbColumn(place.right() - 7 - 5, place.top() + 4, 6, place.height() - 4);
+        QVERIFY2(handlePixels(thumbColumn) > 6 * 24, qPrintable(QString::number(bar->width())));
+        QCOMPARE(handlePixels(QRect(place.right() - 6, place.top(), 7, place.height())), 0);
+        QCOMPARE(handlePixels(QRect(place.left(), place.top(), place.width(), 4)), 0);
     }
 
     void imageButton_data() {

@@ -67,7 +67,9 @@ void addDemoDashboardRoutes(FakeService& service, const Clock& clock) {
                            428, R"({"server_message":"Missing required parameters."})");
                    for (const Json& chart : std::as_const(charts)) {
                        Json graph = Json::object();
-                       graph["id"] = "g" + std::to_string(++state->lastId);
+                       // Built in one go: "g" + std::to_string(...) trips GCC 12's
+                       // -Wrestrict false positive at -O3.
+                       graph["id"] = json::toStd(QStringLiteral("g%1").arg(++state->lastId));
                        graph["tile"] = chart;
                        graph["metadata"] =
                            chart.contains("metadata") && chart["metadata"].is_object()

@@ -1,21 +1,56 @@
 #include "app/window/cover_image.h"
 
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 
-CoverImage::CoverImage(const QString& path)
-    : m_source(path) {}
+namespace {
+
+// The image scaled to cover `target` device pixels, read from its file once per size.
+QPixmap scaledCover(const QString& path, const QSize& target, qreal ratio) {
+    const QString key = QStringLiteral("cover:%1:%2x%3@%4")
+                            .arg(path)
+                            .arg(target.width())
+                            .arg(target.height())
+                            .arg(ratio);
+    QPixmap scaled;
+    if (QPixmapCache::find(key, &scaled))
+        return scaled;
+    QImageReader reader(path);
+    const QSize source = reader.size();
+    if (source.isValid() && !source.isEmpty()) {
+        // Formats that can decode at a smaller size do so; the rest are scaled after reading.
+        const QSize cover = source.scaled(target, Qt::KeepAspectRatioByExpanding);
+        if (cover.width() < source.width() && reader.supportsOption(QImageIOHandler::ScaledSize))
+            reader.setScaledSize(cover);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.size() != image.size().scaled(target, Qt::KeepAspectRatioByExpanding))
+        image = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
+    scaled = QPixmap::fromImage(std::move(image));
+    QPixmapCache::insert(key, scaled);
+    return scaled;
+}
+
+} // namespace
+
+CoverImage::CoverImage(QString path)
+    : m_path(std::move(path)) {}
 
 void CoverImage::paint(QPainter& painter, const QRect& area) {
-    if (m_source.isNull() || area.isEmpty())
+    if (m_path.isEmpty() || area.isEmpty())
         return;
     const qreal ratio = painter.device()->devicePixelRatioF();
     const QSize target = area.size() * ratio;
     if (target != m_scaledFor) {
         m_scaledFor = target;
-        m_scaled =
-            m_source.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        m_scaled.setDevicePixelRatio(ratio);
+        m_scaled = scaledCover(m_path, target, ratio);
     }
+    if (m_scaled.isNull())
+        return;
     const QSizeF logical = QSizeF(m_scaled.size()) / ratio;
     const QPointF origin(area.x() + (area.width() - logical.width()) / 2.0,
                          area.y() + (area.height() - logical.height()) / 2.0);

@@ -6,15 +6,17 @@
 class QPainter;
 
 // An image drawn to cover a whole area: scaled to fill it, centred, the overflow cut off. The
-// scaled copy is kept until the area's size changes.
+// image is read only when it is first drawn, and kept at the size it is drawn at (shared by
+// every cover of the same image and size) until the area's size changes; a screen that is
+// never drawn reads nothing.
 class CoverImage {
 public:
-    explicit CoverImage(const QString& path);
+    explicit CoverImage(QString path);
 
     void paint(QPainter& painter, const QRect& area);
 
 private:
-    QPixmap m_source;
+    QString m_path;
     QPixmap m_scaled;
     QSize m_scaledFor;
 };

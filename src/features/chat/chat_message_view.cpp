@@ -7,6 +7,7 @@
 #include "features/chat/charts_dialog.h"
 #include "features/chat/chat_icons.h"
 #include "features/chat/feedback_dialog.h"
+#include "features/chat/flat_tool_button.h"
 #include "features/chat/message_bubble.h"
 #include "markdown/markdown_utils.h"
 #include "markdown/markdown_view.h"
@@ -31,34 +32,13 @@ const QColor kNegative(0xF4, 0x43, 0x36); // red
 
 QToolButton* actionButton(ChatIcon glyph, const QColor& color, const QString& name,
                           const QString& tooltip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
+    auto* button =
+        new FlatToolButton({QMargins(6, 6, 6, 6), 16, QColor(255, 255, 255, 20)}, parent);
     button->setIcon(chat_icons::icon(glyph, kIconSize, color));
     button->setIconSize(QSize(kIconSize, kIconSize));
-    button->setAutoRaise(true);
     button->setToolTip(tooltip);
     button->setAccessibleName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; padding: 6px; "
-                       "background: transparent; border-radius: 16px; }"
-                       "QToolButton:hover { background: rgba(255,255,255,20); }"));
     return button;
-}
-
-// A centred column of the message width.
-QHBoxLayout* line(QWidget* content, Qt::Alignment alignment) {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    auto* box = new QHBoxLayout;
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(content, 0, alignment);
-    auto* holder = new QWidget;
-    holder->setFixedWidth(ChatMessageView::kWidth);
-    holder->setLayout(box);
-    row->addWidget(holder);
-    row->addStretch();
-    return row;
 }
 
 void writeFailure(const QString& text) {
@@ -77,9 +57,16 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
     , m_auth(auth) {
     const AppTheme& theme = darkTheme();
     const bool assistant = m_message.isAssistant();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 8);
+    // One centred column of the message width; the rows are layouts, not widgets of their own,
+    // since a long conversation holds every message's widgets.
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 8, 0, 8);
+    outer->setSpacing(0);
+    auto* layout = new QVBoxLayout;
     layout->setSpacing(6);
+    outer->addStretch();
+    outer->addLayout(layout);
+    outer->addStretch();
 
     QFont nameFont = theme.text.titleMedium;
     nameFont.setWeight(QFont::Normal);
@@ -91,7 +78,7 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
     m_sender->setPalette(namePalette);
     m_sender->setAlignment(assistant ? Qt::AlignLeft : Qt::AlignRight);
     m_sender->setFixedWidth(kWidth);
-    layout->addLayout(line(m_sender, Qt::AlignLeft));
+    layout->addWidget(m_sender);
 
     m_bubble = new MessageBubble(assistant);
     m_bubble->setFixedWidth(kWidth);
@@ -102,42 +89,36 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
     m_markdown->setFixedWidth(kTextWidth);
     m_markdown->setMarkdown(markdown_utils::normaliseMarkdown(m_message.text));
     inside->addWidget(m_markdown);
-    layout->addLayout(line(m_bubble, Qt::AlignLeft));
+    layout->addWidget(m_bubble);
 
     if (m_message.chartCount() > 0) {
-        m_chartsButton = new QToolButton;
+        m_chartsButton = new FlatToolButton(
+            {QMargins(12, 8, 12, 8), 18, QColor(106, 0, 255, 40), theme.colors.primary});
         m_chartsButton->setText(m_message.chartCount() == 1 ? QStringLiteral("View graph")
                                                             : QStringLiteral("View graphs"));
         m_chartsButton->setAccessibleName(m_chartsButton->text());
         m_chartsButton->setIcon(chat_icons::icon(ChatIcon::barChart, 18, theme.colors.primary));
         m_chartsButton->setIconSize(QSize(18, 18));
         m_chartsButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        m_chartsButton->setCursor(Qt::PointingHandCursor);
         m_chartsButton->setFont(theme.text.labelLarge);
-        m_chartsButton->setStyleSheet(
-            QStringLiteral("QToolButton { border: none; padding: 8px 12px; border-radius: 18px; "
-                           "color: %1; background: transparent; }"
-                           "QToolButton:hover { background: rgba(106,0,255,40); }")
-                .arg(theme.colors.primary.name()));
         connect(m_chartsButton, &QToolButton::clicked, this, &ChatMessageView::openCharts);
-        layout->addLayout(line(m_chartsButton, Qt::AlignRight));
+        layout->addWidget(m_chartsButton, 0, Qt::AlignRight);
     }
 
-    auto* actions = new QWidget;
-    auto* row = new QHBoxLayout(actions);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addStretch();
     m_copyButton =
         actionButton(ChatIcon::copy, theme.colors.primary, QStringLiteral("Copy message"),
-                     QStringLiteral("Copy message"), actions);
+                     QStringLiteral("Copy message"), this);
     connect(m_copyButton, &QToolButton::clicked, this, &ChatMessageView::copyText);
     row->addWidget(m_copyButton);
     if (m_message.canBeRated()) {
         m_thumbUp = actionButton(ChatIcon::thumbUp, theme.colors.primary,
-                                 QStringLiteral("Thumb up"), QString(), actions);
+                                 QStringLiteral("Thumb up"), QString(), this);
         m_thumbDown = actionButton(ChatIcon::thumbDown, theme.colors.primary,
-                                   QStringLiteral("Thumb down"), QString(), actions);
+                                   QStringLiteral("Thumb down"), QString(), this);
         connect(m_thumbUp, &QToolButton::clicked, this,
                 [this] { startDetached(upVote(), "Up-vote"); });
         connect(m_thumbDown, &QToolButton::clicked, this,
@@ -145,8 +126,7 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
         row->addWidget(m_thumbUp);
         row->addWidget(m_thumbDown);
     }
-    actions->setFixedWidth(kWidth);
-    layout->addLayout(line(actions, Qt::AlignRight));
+    layout->addLayout(row);
     layout->addStretch(1); // a taller row than needed leaves the room below the message
 }
 

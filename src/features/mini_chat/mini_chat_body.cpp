@@ -96,7 +96,7 @@ MiniChatBody::MiniChatBody(ChatProvider& chat, QWidget* parent)
     m_list->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport { background: "
                        "transparent; }") +
-        thinScrollBarStyle(4, 2, 4));
+        thinScrollBarStyle(4, 2, 0, 4));
     auto* content = new QWidget;
     QPalette contentPalette = content->palette();
     contentPalette.setColor(QPalette::Window, theme.colors.inverseSurface);

@@ -2,11 +2,13 @@
 
 #include "features/users/user_icons.h"
 #include "theme/dark_theme.h"
+#include "theme/scroll_bar_style.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 namespace {
 
@@ -201,6 +203,7 @@ PeopleListView::PeopleListView(bool separators, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->setAutoFillBackground(false);
+    applyThinScrollBarStyle(verticalScrollBar(), 0, 2);
     connect(m_delegate, &PeopleRowDelegate::actionPressed, this, &PeopleListView::actionPressed);
     connect(m_delegate, &PeopleRowDelegate::rowPressed, this, &PeopleListView::rowPressed);
 }

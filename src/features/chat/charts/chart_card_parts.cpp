@@ -1,5 +1,6 @@
 #include "features/chat/charts/chart_card_parts.h"
 
+#include "features/chat/flat_tool_button.h"
 #include "theme/dark_theme.h"
 
 #include <QLabel>
@@ -9,16 +10,12 @@
 namespace chart_card_parts {
 
 QToolButton* iconButton(const QIcon& icon, int size, const QString& tooltip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
+    auto* button = new FlatToolButton({}, parent);
     button->setIcon(icon);
     button->setIconSize(QSize(size, size));
     button->setFixedSize(size, size);
-    button->setAutoRaise(true);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { border: none; padding: 0; margin: 0; background: transparent; }"));
     return button;
 }
 

@@ -78,6 +78,7 @@ ChartPlotWidget::ChartPlotWidget(ChartKind kind, QList<DashboardChartPoint> poin
     : QWidget(parent)
     , m_kind(kind)
     , m_points(std::move(points))
+    , m_range(valueRange(m_points))
     , m_animation(new QVariantAnimation(this)) {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -98,6 +99,7 @@ void ChartPlotWidget::setPoints(QList<DashboardChartPoint> points) {
     m_fromRange = shownRange();
     m_fromValues = shown;
     m_points = std::move(points);
+    m_range = valueRange(m_points);
     m_hovered.reset();
     m_animation->stop();
     if (isVisible()) {
@@ -122,7 +124,7 @@ double ChartPlotWidget::shownValue(int index) const {
 }
 
 ValueRange ChartPlotWidget::shownRange() const {
-    const ValueRange to = valueRange(m_points);
+    const ValueRange& to = m_range;
     if (m_progress >= 1)
         return to;
     return {std::lerp(m_fromRange.lo, to.lo, m_progress),
@@ -180,20 +182,33 @@ std::optional<int> ChartPlotWidget::hitTest(const QPointF& position) const {
         const int index = int((position.x() - plot.left()) / barWidthSlot());
         return std::clamp(index, 0, int(m_points.size()) - 1);
     }
-    // The line chart follows the pointer along the horizontal axis, to the nearest point.
-    int best = 0;
-    for (int i = 1; i < m_points.size(); ++i) {
-        if (std::abs(pointPosition(i).x() - position.x()) <
-            std::abs(pointPosition(best).x() - position.x()))
-            best = i;
-    }
-    return best;
+    // The line chart follows the pointer along the horizontal axis, to the nearest point: the
+    // points stand evenly spaced, so that is the nearest whole step.
+    return nearestIndex(position.x());
+}
+
+int ChartPlotWidget::nearestIndex(double x) const {
+    const int last = int(m_points.size()) - 1;
+    if (last <= 0)
+        return 0;
+    const QRectF plot = plotRect();
+    const double step = m_kind == ChartKind::bar ? barWidthSlot() : plot.width() / double(last);
+    const double first = m_kind == ChartKind::bar ? plot.left() + step / 2 : plot.left();
+    const double index = std::round((x - first) / step);
+    return int(std::clamp(index, 0.0, double(last)));
 }
 
 bool ChartPlotWidget::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        for (int i = 0; i < m_points.size(); ++i) {
+        // Only the labels that can reach the pointer: those standing within a label's width
+        // (turned, a little more) of it.
+        const double reach =
+            std::max(slotWidth(width(), int(m_points.size())), kDateLabelMaxWidth) +
+            QFontMetricsF(darkTheme().text.bodySmall).height();
+        const int from = m_points.isEmpty() ? 0 : nearestIndex(help->pos().x() - reach);
+        const int to = m_points.isEmpty() ? -1 : nearestIndex(help->pos().x() + reach);
+        for (int i = from; i <= to; ++i) {
             const XAxisLabel label = xAxisLabel(m_points, i, m_kind);
             if (!label.tooltip)
                 continue;
@@ -203,7 +218,10 @@ bool ChartPlotWidget::event(QEvent* event) {
             turn.rotate(label.rotation);
             turn.translate(-box.center().x(), -box.center().y());
             if (turn.map(QPolygonF(box)).containsPoint(help->pos(), Qt::OddEvenFill)) {
-                QToolTip::showText(help->globalPos(), *label.tooltip, this);
+                // Service text: shown as written, never read as markup.
+                QToolTip::showText(help->globalPos(),
+                                   Qt::convertFromPlainText(*label.tooltip, Qt::WhiteSpaceNormal),
+                                   this);
                 return true;
             }
         }
@@ -234,8 +252,7 @@ void ChartPlotWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), darkTheme().colors.secondary);
     const ValueRange range = shownRange();
-    const ValueRange target = valueRange(m_points);
-    const double step = _computeYInterval(target.lo, target.hi);
+    const double step = _computeYInterval(m_range.lo, m_range.hi);
     paintGrid(p, range, step);
     paintValueLabels(p, range, step);
     paintAxisLabels(p);
@@ -256,16 +273,21 @@ void ChartPlotWidget::paintGrid(QPainter& p, const ValueRange& range, double ste
         const double y = std::round(yToPixel(tick)) + 0.5;
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
+    // One line per pixel column however many points share it, all drawn in one call.
+    QList<QLineF> lines;
+    const auto addColumn = [&](double at) {
+        const double x = std::round(at) + 0.5;
+        if (lines.isEmpty() || lines.last().x1() != x)
+            lines.append(QLineF(x, plot.top(), x, plot.bottom()));
+    };
     if (m_kind == ChartKind::line) {
-        for (int i = 0; i < m_points.size(); ++i) {
-            const double x = std::round(pointPosition(i).x()) + 0.5;
-            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        }
+        for (int i = 0; i < m_points.size(); ++i)
+            addColumn(pointPosition(i).x());
+        p.drawLines(lines);
     } else {
-        for (int i = 1; i < m_points.size(); ++i) {
-            const double x = std::round(plot.left() + i * barWidthSlot()) + 0.5;
-            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        }
+        for (int i = 1; i < m_points.size(); ++i)
+            addColumn(plot.left() + i * barWidthSlot());
+        p.drawLines(lines);
         p.setPen(QPen(darkTheme().colors.outlineVariant, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(plot.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -320,6 +342,11 @@ void ChartPlotWidget::paintLine(QPainter& p) const {
         positions.append(pointPosition(i));
     p.save();
     p.setClipRect(plot.adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0));
+    if (positions.size() > 2 * plot.width()) {
+        paintDenseLine(p, positions);
+        p.restore();
+        return;
+    }
     const QPainterPath line = smoothLine(positions, kSmoothness);
     QPainterPath area = line;
     area.lineTo(positions.last().x(), plot.bottom());
@@ -341,6 +368,39 @@ void ChartPlotWidget::paintLine(QPainter& p) const {
         p.drawEllipse(positions[i], radius, radius);
     }
     p.restore();
+}
+
+void ChartPlotWidget::paintDenseLine(QPainter& p, const QList<QPointF>& positions) const {
+    // More points than pixels across: per pixel column, the span that the line passes through
+    // there (joined to its neighbours) and the fill below it. The same pixels as the curve
+    // through every point, which no eye can follow at that density, without stroking
+    // thousands of overlapping segments.
+    const QColor primary = darkTheme().colors.primary;
+    QColor fill = primary;
+    fill.setAlpha(20);
+    const double bottom = plotRect().bottom();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    std::optional<double> previous;
+    qsizetype i = 0;
+    while (i < positions.size()) {
+        const double column = std::floor(positions[i].x());
+        double high = previous.value_or(positions[i].y());
+        double low = high;
+        for (; i < positions.size() && std::floor(positions[i].x()) == column; ++i) {
+            high = std::min(high, positions[i].y());
+            low = std::max(low, positions[i].y());
+            previous = positions[i].y();
+        }
+        p.fillRect(QRectF(column, low, 1, std::max(0.0, bottom - low)), fill);
+        p.fillRect(QRectF(column, high - kLineWidth / 2, 1, low - high + kLineWidth), primary);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(darkTheme().colors.secondary, 1.5));
+    p.setBrush(primary);
+    for (int index = 0; index < positions.size(); ++index) {
+        const double radius = m_hovered == index ? kDotRadius + 1.5 : kDotRadius;
+        p.drawEllipse(positions[index], radius, radius);
+    }
 }
 
 void ChartPlotWidget::paintBars(QPainter& p) const {

@@ -12,9 +12,10 @@
 class QVariantAnimation;
 
 // The plot of a line or bar chart: value axis at the left, horizontal-axis labels below, grid,
-// the series, and a tooltip for the point or bar under the pointer. Everything is worked out
-// from the points and the current size on each paint; a change of points blends from the old
-// values to the new ones in 150 ms.
+// the series, and a tooltip for the point or bar under the pointer. The value range is worked
+// out once per change of points; positions follow from it and the current size in constant
+// time, so painting is linear in the points and finding the one under the pointer is constant.
+// A change of points blends from the old values to the new ones in 150 ms.
 class ChartPlotWidget : public QWidget {
     Q_OBJECT
 
@@ -56,16 +57,20 @@ private:
     chart_scale::ValueRange shownRange() const;
     double yToPixel(double value) const;
     double barWidthSlot() const;
+    // The point standing nearest to a horizontal position.
+    int nearestIndex(double x) const;
 
     void paintGrid(QPainter& p, const chart_scale::ValueRange& range, double step) const;
     void paintValueLabels(QPainter& p, const chart_scale::ValueRange& range, double step) const;
     void paintAxisLabels(QPainter& p) const;
     void paintLine(QPainter& p) const;
+    void paintDenseLine(QPainter& p, const QList<QPointF>& positions) const;
     void paintBars(QPainter& p) const;
     void paintTooltip(QPainter& p, int index) const;
 
     chart_scale::ChartKind m_kind;
     QList<DashboardChartPoint> m_points;
+    chart_scale::ValueRange m_range; // of m_points, worked out once per change
     QList<double> m_fromValues;
     chart_scale::ValueRange m_fromRange;
     double m_progress = 1;

@@ -49,6 +49,9 @@ ChartWidget::ChartWidget(DashboardChartTile tile, std::function<void()> onRemove
     , m_tile(std::move(tile))
     , m_onRemove(std::move(onRemove)) {
     const AppTheme& theme = darkTheme();
+    // What a screen reader says of the card: its title, and the axis caption as description.
+    setAccessibleName(m_tile.title);
+    setAccessibleDescription(axisCaption(m_tile));
     auto* layout = new QVBoxLayout(this);
     // 16 inside the card; at the bottom the plot keeps part of it as room for turned labels,
     // and 2 more are the card's shadow.

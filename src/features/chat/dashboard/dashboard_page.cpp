@@ -112,7 +112,7 @@ DashboardPage::DashboardPage(AuthProvider& auth, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0));
+    m_scroll->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0, 6));
     m_grid = new QWidget;
     m_grid->setAutoFillBackground(false);
     m_grid->installEventFilter(this);

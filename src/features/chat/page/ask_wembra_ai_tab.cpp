@@ -117,10 +117,11 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWidgetResizable(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport { background: "
-                       "transparent; }") +
-        thinScrollBarStyle());
+    // No style sheet on the list: it would make Qt's style-sheet machinery handle every widget
+    // of every message. The bar alone has one; the content below paints the background.
+    m_list->setAutoFillBackground(false);
+    m_list->viewport()->setAutoFillBackground(false);
+    applyThinScrollBarStyle(m_list->verticalScrollBar());
     auto* content = new QWidget;
     // Opaque (in the page's colour) and static, so that a scroll moves what is already drawn
     // and a growing list draws only its new part.

@@ -2,16 +2,19 @@
 
 #include "theme/app_icons.h"
 
+#include "features/chat/flat_tool_button.h"
 #include "features/chat/page/mini_button_widget.h"
 #include "theme/dark_theme.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,18 +68,50 @@ QIcon glyphIcon(Glyph glyph, int size, const QColor& color) {
     });
 }
 
-QToolButton* iconButton(const QString& name) {
-    auto* button = new QToolButton;
+QToolButton* iconButton(const QString& name, const QColor& hoverFill) {
+    auto* button = new FlatToolButton({QMargins(2, 2, 2, 2), 14, hoverFill});
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
     button->setFixedSize(28, 28);
     button->setIconSize(QSize(24, 24));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; "
-                                         "border-radius: 14px; }"));
     return button;
 }
+
+// The field: it scrolls inside the box past three lines, and then fades its top edge to show
+// that more lines are above.
+class QuestionField : public QPlainTextEdit {
+public:
+    QuestionField() {
+        // The margin around the text is the viewport's, not the document's: a document margin
+        // scrolls away with the first line, and the top line then touches the box's border.
+        document()->setDocumentMargin(0);
+        setViewportMargins(kInset, kInset, kInset, kInset);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPlainTextEdit::paintEvent(event);
+        if (verticalScrollBar()->value() <= 0)
+            return;
+        QPainter p(viewport());
+        QColor edge = darkTheme().colors.secondary;
+        QColor clear = edge;
+        clear.setAlpha(0);
+        QLinearGradient fade(0, 0, 0, kFadeHeight);
+        fade.setColorAt(0, edge);
+        fade.setColorAt(1, clear);
+        p.fillRect(QRect(0, 0, viewport()->width(), kFadeHeight), fade);
+    }
+
+    void scrollContentsBy(int dx, int dy) override {
+        QPlainTextEdit::scrollContentsBy(dx, dy);
+        viewport()->update(); // the fade moved with the text: draw it again where it belongs
+    }
+
+private:
+    static constexpr int kInset = 4;
+    static constexpr int kFadeHeight = 12;
+};
 
 } // namespace
 
@@ -96,15 +131,10 @@ StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
     m_breath->setLoopCount(-1);
     connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         // In steps too small to see: about 20 repaints a second rather than one every frame.
-        const qreal t =
+        setBorderPhase(
             std::round(QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(value.toReal()) *
                        kBreathSteps) /
-            kBreathSteps;
-        if (t == m_t)
-            return;
-        m_t = t;
-        // Only the glow and the border change: the inside of the box and its controls stay.
-        update(QRegion(rect()) - boxRect().toAlignedRect().adjusted(2, 2, -2, -2));
+            kBreathSteps);
     });
 
     auto* outer = new QVBoxLayout(this);
@@ -113,7 +143,7 @@ StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    m_fileButton = iconButton(QStringLiteral("Send an image"));
+    m_fileButton = iconButton(QStringLiteral("Send an image"), QColor(255, 255, 255, 20));
     m_fileButton->setIcon(glyphIcon(Glyph::plus, 24, theme.colors.onInverseSurface));
     connect(m_fileButton, &QToolButton::clicked, this, [this] {
         if (m_actions.file)
@@ -121,7 +151,7 @@ StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
     });
     row->addWidget(m_fileButton, 0, Qt::AlignVCenter);
 
-    m_field = new QPlainTextEdit;
+    m_field = new QuestionField;
     m_field->setPlaceholderText(hint);
     m_field->setAccessibleName(hint);
     m_field->setFont(theme.text.headlineSmall);
@@ -138,17 +168,12 @@ StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
         palette.setColor(QPalette::PlaceholderText, hintColor);
         m_field->setPalette(palette);
     }
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; "
-                                          "border: none; border-bottom: 1px solid %1; }")
-                               .arg(theme.colors.secondary.name()));
+    m_field->viewport()->setAutoFillBackground(false);
     m_field->installEventFilter(this);
     connect(m_field, &QPlainTextEdit::textChanged, this, &StyledTextInput::fitFieldHeight);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
 
-    m_sendButton = iconButton(QStringLiteral("Send"));
-    m_sendButton->setStyleSheet(
-        m_sendButton->styleSheet() +
-        QStringLiteral(" QToolButton:hover { background: %1; }").arg(theme.colors.primary.name()));
+    m_sendButton = iconButton(QStringLiteral("Send"), theme.colors.primary);
     connect(m_sendButton, &QToolButton::clicked, this, [this] {
         if (m_actions.send)
             m_actions.send();
@@ -195,12 +220,40 @@ void StyledTextInput::showSendIcon(SendIcon icon) {
                                                                   : QStringLiteral("Send"));
 }
 
+bool StyledTextInput::showsMoreAbove() const {
+    return m_field->verticalScrollBar()->value() > 0;
+}
+
 void StyledTextInput::setNewConversationShown(bool shown) {
     m_newConversation->setVisible(shown);
 }
 
 bool StyledTextInput::isAnimating() const {
     return m_breath->state() == QAbstractAnimation::Running;
+}
+
+void StyledTextInput::setAnimationEnabled(bool enabled) {
+    m_animationEnabled = enabled;
+    if (!enabled)
+        m_breath->stop();
+    else if (isVisible())
+        m_breath->start();
+}
+
+void StyledTextInput::setBorderPhase(qreal t) {
+    if (t == m_t)
+        return;
+    m_t = t;
+    // Only the glow and the border change: the inside of the box and its controls stay. The
+    // border's corner arcs reach into the box, so its four corners are drawn again too.
+    const QRect box = boxRect().toAlignedRect();
+    const int corner = int(std::ceil(kRadius)) + 1;
+    QRegion changed = QRegion(rect()) - box.adjusted(2, 2, -2, -2);
+    for (const QPoint& at : {box.topLeft(), QPoint(box.right() - corner + 1, box.top()),
+                             QPoint(box.left(), box.bottom() - corner + 1),
+                             QPoint(box.right() - corner + 1, box.bottom() - corner + 1)})
+        changed += QRect(at, QSize(corner, corner));
+    update(changed);
 }
 
 QRectF StyledTextInput::boxRect() const {
@@ -281,7 +334,8 @@ void StyledTextInput::mousePressEvent(QMouseEvent* event) {
 
 void StyledTextInput::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_breath->start();
+    if (m_animationEnabled)
+        m_breath->start();
 }
 
 void StyledTextInput::hideEvent(QHideEvent* event) {

@@ -41,6 +41,14 @@ public:
     SendIcon sendIcon() const { return m_sendIcon; }
     void setNewConversationShown(bool shown);
     bool isAnimating() const;
+    // Stops the border's animation for good (or lets it run again while the box is shown).
+    void setAnimationEnabled(bool enabled);
+    // Where the border's colour exchange stands, 0 to 1 (eased); the animation sets it.
+    qreal borderPhase() const { return m_t; }
+    void setBorderPhase(qreal t);
+
+    // Whether the field has scrolled past lines above (and so shows its fade at the top).
+    bool showsMoreAbove() const;
 
     QPlainTextEdit* field() const { return m_field; }
     QToolButton* sendButton() const { return m_sendButton; }
@@ -63,6 +71,7 @@ private:
     Actions m_actions;
     SendIcon m_sendIcon = SendIcon::arrow;
     qreal m_t = 0;
+    bool m_animationEnabled = true;
     QVariantAnimation* m_breath;
     QPlainTextEdit* m_field;
     QToolButton* m_fileButton;

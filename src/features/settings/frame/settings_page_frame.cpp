@@ -10,6 +10,7 @@
 #include "components/settings_icons.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
+#include "theme/scroll_bar_style.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -102,6 +103,7 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    applyThinScrollBarStyle(m_scroll->verticalScrollBar());
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* column = new CardColumn(m_scroll);
