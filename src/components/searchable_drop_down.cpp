@@ -418,7 +418,8 @@ void SearchableDropDown::paintEvent(QPaintEvent*) {
     const QFont small = labelFont();
     const QFontMetrics smallMetrics(small);
     const int labelWidth =
-        std::min(smallMetrics.horizontalAdvance(m_label), int(box.width()) - 2 * kPaddingX);
+        // A little slack: the advance is rounded, and eliding at it exactly cuts the label.
+        std::min(smallMetrics.horizontalAdvance(m_label) + 2, int(box.width()) - 2 * kPaddingX);
     const QRect labelBox(kPaddingX - 4, kLabelRoom - smallMetrics.height() / 2, labelWidth + 8,
                          smallMetrics.height());
     p.fillRect(labelBox, theme.colors.surface);

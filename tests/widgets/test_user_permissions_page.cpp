@@ -330,6 +330,9 @@ private slots:
         QFETCH(QString, tenancyText);
         if (!chooser)
             QCOMPARE(section->tenancyValue()->text(), tenancyText);
+        screenshot(m_f->window.get(),
+                   QStringLiteral("user_permissions_client_") +
+                       QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
         QStringList shown;
         for (const Json& p : page->permissions())
             shown.append(json::toQString(p.value("name", "")));
@@ -356,6 +359,9 @@ private slots:
         SearchableDropDown* chooser = page->sourceSection()->tenantChooser();
         QVERIFY(chooser->isVisible());
         QCOMPARE(chooser->currentText(), QString("North"));
+        chooser->open();
+        screenshot(m_f->window.get(), "user_permissions_tenant_chooser");
+        chooser->close();
         QCOMPARE(tickNames(page, true), QStringList{"Invoices"});
         m_f->service.clearRequests();
         emit chooser->chosen(1);
