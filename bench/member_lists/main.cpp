@@ -1,9 +1,14 @@
 // Opens the client list of the user setup page with 500 and with 5,000 clients in its loaded
-// answer (read, sorted, shown and painted), then types one search keystroke into a filter over
-// it, and prints how the costs grow with the list. Each figure is the median of seven runs.
+// answer (read, sorted, shown and painted) and the member list of the permissions page with as
+// many members (read, then sorted, shown and painted), then types one search keystroke into a
+// filter over each, and prints how the costs grow with the list.
+// Each figure is the median of seven runs.
 #include "core/app_clients.h"
+#include "core/app_users.h"
 #include "features/users/member_rows.h"
 #include "features/users/people_list.h"
+#include "features/users/permissions/member_list.h"
+#include "features/users/permissions/permission_members.h"
 #include "theme/dark_theme.h"
 
 #include <QApplication>
@@ -79,6 +84,51 @@ Costs measure(int clients) {
     return {median(opens), median(keys)};
 }
 
+// The permissions page's answer of the firm's members: agents with names in no order.
+QString membersAnswer(int members) {
+    QString text = QStringLiteral("{");
+    for (int i = 0; i < members; ++i) {
+        if (i)
+            text += u',';
+        text += QStringLiteral(R"("%1":{"user_profile_id":%1,"first_name":"Member%2",)"
+                               R"("last_name":"Roe","email":"m%1@firm.example","user_type":%3})")
+                    .arg(i)
+                    .arg((i * 7919) % members)
+                    .arg(i == 0 ? 10 : 20);
+    }
+    return text + u'}';
+}
+
+struct MemberCosts {
+    double readMs; // the answer parsed into records
+    Costs list;    // the records sorted, shown and painted; one keystroke
+};
+
+MemberCosts measurePermissionMembers(int members) {
+    const QString text = membersAnswer(members);
+    std::vector<double> reads, opens, keys;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<AppUser> users = parseUsers(json::parse(text));
+        reads.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        MemberList list(QStringLiteral("Agents"));
+        list.setMembers(permission_members::agentUsers(users));
+        list.resize(300, 600);
+        list.show();
+        (void)list.grab();
+        opens.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        list.setQuery(QStringLiteral("member1"));
+        (void)list.grab();
+        keys.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return {median(reads), {median(opens), median(keys)}};
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -94,5 +144,22 @@ int main(int argc, char* argv[]) {
                 large.openMs / small.openMs);
     std::printf("ratio member_list_keystroke_5000_vs_500: %.2f (goal <= 12)\n",
                 large.keystrokeMs / small.keystrokeMs);
+
+    measurePermissionMembers(100);
+    const MemberCosts smallMembers = measurePermissionMembers(500);
+    const MemberCosts largeMembers = measurePermissionMembers(5000);
+    // The members arrive as one object keyed by profile id; the ordered JSON reader looks up
+    // each new key among those before it, so this step grows with the square of the firm.
+    std::printf("permissions answer read: 500 members %.1f ms, 5000 members %.1f ms (ratio %.2f)\n",
+                smallMembers.readMs, largeMembers.readMs,
+                largeMembers.readMs / smallMembers.readMs);
+    std::printf("permissions open: 500 members %.1f ms, 5000 members %.1f ms\n",
+                smallMembers.list.openMs, largeMembers.list.openMs);
+    std::printf("permissions keystroke: 500 members %.2f ms, 5000 members %.2f ms\n",
+                smallMembers.list.keystrokeMs, largeMembers.list.keystrokeMs);
+    std::printf("ratio permission_member_list_open_5000_vs_500: %.2f (goal <= 12)\n",
+                largeMembers.list.openMs / smallMembers.list.openMs);
+    std::printf("ratio permission_member_list_keystroke_5000_vs_500: %.2f (goal <= 12)\n",
+                largeMembers.list.keystrokeMs / smallMembers.list.keystrokeMs);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "local_service/demo_dashboard.h"
 #include "local_service/demo_datasources.h"
 #include "local_service/demo_members.h"
+#include "local_service/demo_permissions.h"
 #include "support/fake_chat_socket.h"
 
 #include <QCommandLineParser>
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     addDemoDataSourceRoutes(service);
     addDemoDashboardRoutes(service, Clock::system());
     addDemoMemberRoutes(service, Clock::system());
+    addDemoPermissionRoutes(service, Clock::system());
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
     addDemoChat(service, chat, Clock::system());

@@ -9,6 +9,7 @@
 #include "features/mini_chat/tray_mini_chat_page.h"
 #include "features/settings/settings_page.h"
 #include "features/users/client_management_page.h"
+#include "features/users/permissions/user_permissions_page.h"
 #include "features/users/user_setup_page.h"
 #include "providers/chat_provider.h"
 
@@ -23,6 +24,8 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new ChatPage(ChatProvider::instance(), *router.authProvider());
     if (match.name == QLatin1String("userSetup") && router.authProvider())
         return new UserSetupPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("userPermissions") && router.authProvider())
+        return new UserPermissionsPage(*router.authProvider(), router);
     if (match.name == QLatin1String("clientManagement") && router.authProvider())
         return new ClientManagementPage(*router.authProvider(), router,
                                         match.pathParameter(QStringLiteral("clientId")));

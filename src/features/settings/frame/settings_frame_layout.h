@@ -87,7 +87,7 @@ inline constexpr SettingsFrameLayout sharepointCacheStatus{
 inline constexpr SettingsFrameLayout sharepointFileBrowser{
     fixedWidth(650), kThreeQuarters, 25, 0, nullptr, BusyIndicator::progress, 30, false};
 inline constexpr SettingsFrameLayout userPermissions{
-    kThreeQuarters, kThreeQuarters, 10, 0, kSettings, BusyIndicator::progress, 30, false};
+    kThreeQuarters, kThreeQuarters, 10, 0, kSettings, BusyIndicator::progress, 30, false, 16};
 inline constexpr SettingsFrameLayout userSetup{fixedWidth(450),         kContent, 25,  0, kSettings,
                                                BusyIndicator::progress, 30,       true};
 inline constexpr SettingsFrameLayout setupGuide{fixedWidth(650),     kContent, 25,  0, kSettings,
