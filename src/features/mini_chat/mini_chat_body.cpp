@@ -1,6 +1,7 @@
 #include "features/mini_chat/mini_chat_body.h"
 
 #include "core/task_utils.h"
+#include "features/chat/page/list_end_follower.h"
 #include "features/mini_chat/mini_chat_bubble.h"
 #include "features/mini_chat/mini_chat_icons.h"
 #include "providers/chat_provider.h"
@@ -20,7 +21,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -79,8 +79,7 @@ protected:
 
 MiniChatBody::MiniChatBody(ChatProvider& chat, QWidget* parent)
     : QWidget(parent)
-    , m_chat(chat)
-    , m_scroll(new QVariantAnimation(this)) {
+    , m_chat(chat) {
     const AppTheme& theme = darkTheme();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -151,24 +150,8 @@ MiniChatBody::MiniChatBody(ChatProvider& chat, QWidget* parent)
     layout->addWidget(bar);
     fitFieldHeight();
 
-    m_scroll->setDuration(300);
-    m_scroll->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_list->verticalScrollBar()->setValue(value.toInt());
-    });
-    // Only the user's own scrolling triggers slider actions; moves made here do not.
-    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
-        QScrollBar* scrollBar = m_list->verticalScrollBar();
-        if (scrollBar->sliderPosition() < scrollBar->value()) {
-            m_autoScroll = false;
-            m_scroll->stop();
-        }
-    });
-    // The list's height settles only after new items are laid out: follow it there too.
-    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (!m_chat.messages().isEmpty() || m_chat.isStreaming())
-            scrollToEnd();
-    });
+    m_follower = new ListEndFollower(
+        m_list, [this] { return !m_chat.messages().isEmpty() || m_chat.isStreaming(); }, this);
 
     connect(&m_chat, &ChatProvider::messageAppended, this, &MiniChatBody::appendBubble);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &MiniChatBody::clearBubbles);
@@ -248,23 +231,12 @@ void MiniChatBody::updateStream() {
     m_streaming->setText(m_chat.displayStreamText());
 }
 
+bool MiniChatBody::autoScroll() const {
+    return m_follower->isFollowing();
+}
+
 void MiniChatBody::scrollToEnd() {
-    if (!m_autoScroll || m_scrollPending)
-        return;
-    m_scrollPending = true;
-    // Once the next frame is drawn, so the list's end includes what was just added.
-    QTimer::singleShot(kFrameMs, this, [this] {
-        m_scrollPending = false;
-        if (!m_autoScroll || !m_list->isVisible())
-            return;
-        QScrollBar* bar = m_list->verticalScrollBar();
-        if (bar->value() == bar->maximum())
-            return;
-        m_scroll->stop();
-        m_scroll->setStartValue(bar->value());
-        m_scroll->setEndValue(bar->maximum());
-        m_scroll->start();
-    });
+    m_follower->scrollToEnd();
 }
 
 QCoro::Task<> MiniChatBody::send() {
@@ -276,7 +248,7 @@ QCoro::Task<> MiniChatBody::send() {
     if (question.isEmpty() || m_chat.isLoading())
         co_return;
     const QPointer<MiniChatBody> self(this);
-    m_autoScroll = true;
+    m_follower->follow();
     m_field->clear();
     // What sendMessage gives back is not shown here.
     (void)co_await m_chat.sendMessage(question);

@@ -11,7 +11,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-class QVariantAnimation;
+class ListEndFollower;
 
 // The reduced chat of the mini chat window, on the same conversation as the chat page: the
 // messages as simple bubbles, the answer streaming in, and a one-line input bar. The list
@@ -28,7 +28,7 @@ public:
     // trimmed text when there is one and no exchange runs.
     QCoro::Task<> send();
 
-    bool autoScroll() const { return m_autoScroll; }
+    bool autoScroll() const;
     SendIcon sendIcon() const { return m_sendIcon; }
     QPlainTextEdit* field() const { return m_field; }
     QToolButton* sendButton() const { return m_sendButton; }
@@ -51,9 +51,7 @@ private:
     void fitFieldHeight();
 
     ChatProvider& m_chat;
-    bool m_autoScroll = true;
     bool m_streamUpdatePending = false;
-    bool m_scrollPending = false;
     SendIcon m_sendIcon = SendIcon::send;
 
     QWidget* m_empty;
@@ -63,5 +61,5 @@ private:
     MiniStreamingBubble* m_streaming;
     QPlainTextEdit* m_field;
     QToolButton* m_sendButton;
-    QVariantAnimation* m_scroll;
+    ListEndFollower* m_follower = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "components/text_label.h"
 #include "core/task_utils.h"
 #include "features/chat/chat_message_view.h"
+#include "features/chat/page/list_end_follower.h"
 #include "features/chat/page/message_list_layout.h"
 #include "features/chat/page/streaming_bubble.h"
 #include "features/chat/page/styled_text_input.h"
@@ -24,7 +25,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -102,8 +102,7 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
     : QWidget(parent)
     , m_chat(chat)
     , m_auth(auth)
-    , m_chooseImage(chooseImage ? std::move(chooseImage) : chooseImageWithDialog)
-    , m_scroll(new QVariantAnimation(this)) {
+    , m_chooseImage(chooseImage ? std::move(chooseImage) : chooseImageWithDialog) {
     const AppTheme& theme = darkTheme();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -169,25 +168,8 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
     note->setContentsMargins(0, 0, 0, 8);
     layout->addWidget(note);
 
-    m_scroll->setDuration(300);
-    m_scroll->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_list->verticalScrollBar()->setValue(value.toInt());
-    });
-    // Only the user's own scrolling triggers slider actions; moves made here do not.
-    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) {
-        QScrollBar* bar = m_list->verticalScrollBar();
-        if (bar->sliderPosition() < bar->value()) {
-            m_autoScroll = false;
-            m_scroll->stop();
-        }
-    });
-
-    // The list's height settles only after the new items are laid out: follow it there too.
-    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (!m_chat.messages().isEmpty() || m_chat.isStreaming())
-            scrollToEnd();
-    });
+    m_follower = new ListEndFollower(
+        m_list, [this] { return !m_chat.messages().isEmpty() || m_chat.isStreaming(); }, this);
     connect(&m_chat, &ChatProvider::messageAppended, this, &AskWembraAITab::appendView);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &AskWembraAITab::clearViews);
     connect(&m_chat, &ChatProvider::streamUpdated, this, &AskWembraAITab::scheduleStreamUpdate);
@@ -251,24 +233,12 @@ void AskWembraAITab::updateStream() {
     m_streaming->setText(m_chat.displayStreamText());
 }
 
+bool AskWembraAITab::autoScroll() const {
+    return m_follower->isFollowing();
+}
+
 void AskWembraAITab::scrollToEnd() {
-    // One scroll per frame however often it is asked for (a streamed piece asks several times).
-    if (!m_autoScroll || m_scrollPending)
-        return;
-    m_scrollPending = true;
-    // Once the next frame is drawn, so the list's end includes what was just added.
-    QTimer::singleShot(kFrameMs, this, [this] {
-        m_scrollPending = false;
-        if (!m_autoScroll || !m_list->isVisible())
-            return;
-        QScrollBar* bar = m_list->verticalScrollBar();
-        if (bar->value() == bar->maximum())
-            return;
-        m_scroll->stop();
-        m_scroll->setStartValue(bar->value());
-        m_scroll->setEndValue(bar->maximum());
-        m_scroll->start();
-    });
+    m_follower->scrollToEnd();
 }
 
 void AskWembraAITab::send() {
@@ -281,7 +251,7 @@ void AskWembraAITab::send() {
     m_input->field()->clearFocus();
     const QString question = m_input->text().trimmed();
     if (!question.isEmpty()) {
-        m_autoScroll = true;
+        m_follower->follow();
         // What sendMessage gives back is not shown on this path.
         startDetached(m_chat.sendMessage(question), "Send button");
         m_input->setText(QString());
@@ -291,7 +261,7 @@ void AskWembraAITab::send() {
 
 QCoro::Task<> AskWembraAITab::submit() {
     const QPointer<AskWembraAITab> self(this);
-    m_autoScroll = true;
+    m_follower->follow();
     const QString question = m_input->text();
     if (!question.isEmpty() && !m_chat.isLoading()) {
         bool failed = false;
@@ -327,7 +297,7 @@ QCoro::Task<> AskWembraAITab::sendImage() {
         const std::optional<QString> path = co_await m_chooseImage(this);
         if (!self || !path)
             co_return;
-        m_autoScroll = true;
+        m_follower->follow();
         reply = co_await m_chat.sendFile(*path);
     } catch (const std::exception&) {
         co_return;

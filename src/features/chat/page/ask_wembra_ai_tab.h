@@ -14,7 +14,7 @@ class MessageListLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
-class QVariantAnimation;
+class ListEndFollower;
 class StreamingBubble;
 class StyledTextInput;
 
@@ -31,7 +31,7 @@ public:
     AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChooser chooseImage = {},
                    QWidget* parent = nullptr);
 
-    bool autoScroll() const { return m_autoScroll; }
+    bool autoScroll() const;
     StyledTextInput* input() const { return m_input; }
     QScrollArea* list() const { return m_list; }
     QWidget* welcome() const { return m_welcome; }
@@ -64,9 +64,7 @@ private:
     ChatProvider& m_chat;
     AuthProvider& m_auth;
     ImageChooser m_chooseImage;
-    bool m_autoScroll = true;
     bool m_streamUpdatePending = false;
-    bool m_scrollPending = false;
 
     QWidget* m_area;
     QScrollArea* m_list;
@@ -77,5 +75,5 @@ private:
     StreamingBubble* m_streaming;
     QWidget* m_waiting;
     StyledTextInput* m_input;
-    QVariantAnimation* m_scroll;
+    ListEndFollower* m_follower = nullptr;
 };
