@@ -6,6 +6,8 @@
 #include "features/auth/login_page.h"
 #include "features/chat/page/chat_page.h"
 #include "features/settings/settings_page.h"
+#include "features/settings/sources_setup/data_source_settings_page.h"
+#include "features/settings/sources_setup/sources_setup_page.h"
 #include "features/users/client_management_page.h"
 #include "features/users/user_setup_page.h"
 #include "providers/chat_provider.h"
@@ -27,6 +29,25 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
     if (match.name == QLatin1String("settings") && router.authProvider())
         return new SettingsPage(*router.authProvider(), ChatProvider::instance(), router,
                                 match.queryFlag(QStringLiteral("guide")));
+    if (match.name == QLatin1String("sourcesSetup") && router.authProvider())
+        return new SourcesSetupPage(*router.authProvider(), router,
+                                    match.queryFlag(QStringLiteral("guide")),
+                                    match.queryParameter(QStringLiteral("guideSource")));
+    if (match.name == QLatin1String("dataSourceSettings") && router.authProvider())
+        return new DataSourceSettingsPage(*router.authProvider(), router,
+                                          match.pathParameter(QStringLiteral("key")),
+                                          match.queryFlag(QStringLiteral("authStarted")),
+                                          match.queryFlag(QStringLiteral("guide")));
+    if (match.name == QLatin1String("sharepointSettings") && router.authProvider())
+        return new DataSourceSettingsPage(*router.authProvider(), router,
+                                          QStringLiteral("sharepoint"),
+                                          match.queryFlag(QStringLiteral("authStarted")),
+                                          match.queryFlag(QStringLiteral("guide")));
+    if (match.name == QLatin1String("googleDriveSettings") && router.authProvider())
+        return new DataSourceSettingsPage(*router.authProvider(), router,
+                                          QStringLiteral("google-drive"),
+                                          match.queryFlag(QStringLiteral("authStarted")),
+                                          match.queryFlag(QStringLiteral("guide")));
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match.name, match.shells.isEmpty());
