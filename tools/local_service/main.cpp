@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     addDemoAccountRoutes(service, Clock::system());
-    addDemoDataSourceRoutes(service);
+    addDemoDataSourceRoutes(service, Clock::system());
     addDemoDashboardRoutes(service, Clock::system());
     addDemoMemberRoutes(service, Clock::system());
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
