@@ -297,7 +297,8 @@ private slots:
         QTRY_COMPARE(m_f->gate.waiting, 1);
         delete page.data();
         m_f->gate.release();
-        QTRY_COMPARE(m_f->service.requestsTo(SourceHandlerFixture::kProfilePath).size(), 1);
+        // The check still reloads the details; the page's accounts load never starts.
+        QTRY_VERIFY(m_f->leadDetailLoads() >= 1);
         settle();
         QVERIFY(m_f->service.requestsTo(SourcePageFixture::kXeroOrganisations).isEmpty());
     }

@@ -21,6 +21,7 @@
 #include "features/settings/sources_setup/status_sentence.h"
 #include "features/settings/sources_setup/tenant_row_widget.h"
 #include "features/settings/sources_setup/wrap_layout.h"
+#include "features/settings/sources_setup/wrapping_label.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
 
@@ -161,8 +162,8 @@ void DataSourceSettingsPage::buildMainView() {
     statusRow->addStretch(1);
     statusCard->content()->addLayout(statusRow);
     statusCard->content()->addSpacing(8);
-    m_sentence = textLabel(QString(), theme.text.bodyMedium, theme.colors.onSurface, statusCard);
-    m_sentence->setWordWrap(true);
+    m_sentence = new WrappingLabel(statusCard);
+    m_sentence->setFont(theme.text.bodyMedium);
     statusCard->content()->addWidget(m_sentence);
     column->addWidget(statusCard);
     m_targets.set(kStatusKey, statusCard);

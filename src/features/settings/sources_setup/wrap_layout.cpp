@@ -26,13 +26,22 @@ QLayoutItem* WrapLayout::takeAt(int index) {
 QSize WrapLayout::minimumSize() const {
     QSize size;
     for (const QLayoutItem* item : m_items)
-        size = size.expandedTo(item->minimumSize());
+        size = size.expandedTo(item->sizeHint());
+    // As high as the lines at the width last given, so the page around grows with them.
+    if (m_width > 0)
+        size.setHeight(std::max(size.height(), heightForWidth(m_width)));
     return size;
 }
 
 void WrapLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     arrange(rect, true);
+    if (rect.width() != m_width) {
+        m_width = rect.width();
+        // Asked again on the next pass, when the height for the new width is known.
+        QMetaObject::invokeMethod(
+            this, [this] { invalidate(); }, Qt::QueuedConnection);
+    }
 }
 
 int WrapLayout::arrange(const QRect& rect, bool apply) const {

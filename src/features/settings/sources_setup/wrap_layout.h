@@ -25,5 +25,6 @@ private:
     int arrange(const QRect& rect, bool apply) const;
 
     int m_gap;
+    int m_width = 0;
     QList<QLayoutItem*> m_items;
 };
