@@ -40,10 +40,12 @@ class TestSourcesSetupPage : public QObject {
         m_f->setAuthorisation(
             authKey, {{"last_auth", m_f->isoIn(-3600)}, {"auth_expiry", m_f->isoIn(3600)}});
     }
-    // Each status check reloads the user's details, profile first.
-    int profileLoads() const {
-        return int(m_f->service.requestsTo(SourceHandlerFixture::kProfilePath).size());
+    // Each status check waits 2 s, reloads the user's details, then waits 1 s.
+    int waits(const char* which) const {
+        return int(m_f->events.count(QString::fromLatin1(which)));
     }
+    int checksStarted() const { return waits("wait 2000"); }
+    int checksReloaded() const { return waits("wait 1000"); }
     InteractiveGuideOverlay* guide() const {
         return m_f->window->findChild<InteractiveGuideOverlay*>();
     }
@@ -138,17 +140,17 @@ private slots:
         SourcesSetupPage* page = open(false, true);
         // Every check is waiting before any has reloaded the user's details.
         QTRY_COMPARE(m_f->gate.waiting, 9);
-        QCOMPARE(profileLoads(), 0);
+        QCOMPARE(checksReloaded(), 0);
         QVERIFY(!page->statusesLoaded());
         m_f->gate.release();
         QTRY_VERIFY(page->statusesLoaded());
-        QCOMPARE(profileLoads(), 9);
+        QCOMPARE(checksReloaded(), 9);
     }
 
     void twoQuickRefreshSignalsStartOneReload() {
         SourcesSetupPage* page = open();
         QTRY_VERIFY(page->statusesLoaded());
-        const int before = profileLoads();
+        const int before = checksStarted();
         emitSourcesRefresh();
         emitSourcesRefresh();
         QVERIFY(page->refreshRunning());
@@ -156,7 +158,7 @@ private slots:
         QTRY_VERIFY(page->statusesLoaded());
         QVERIFY(!page->refreshRunning());
         settle();
-        QCOMPARE(profileLoads() - before, 9);
+        QCOMPARE(checksStarted() - before, 9);
         // Once that one has ended, the next signal reloads again.
         connect("asana");
         emitSourcesRefresh();
@@ -183,12 +185,12 @@ private slots:
         QTRY_COMPARE(m_f->gate.waiting, 9);
         delete page.data();
         m_f->gate.release();
-        QTRY_COMPARE(profileLoads(), 9);
+        QTRY_COMPARE(checksReloaded(), 9);
         settle();
         // A refresh signal after the page has gone reaches nothing.
         emitSourcesRefresh();
         settle();
-        QCOMPARE(profileLoads(), 9);
+        QCOMPARE(checksStarted(), 9);
     }
 
     void theTourWithoutAConnectedSourceContinuesToAsana() {
