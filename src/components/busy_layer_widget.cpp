@@ -29,6 +29,12 @@ BusyLayerWidget::BusyLayerWidget(QWidget* page, int alpha, BusyIndicator indicat
     hide();
 }
 
+BusyLayerWidget::~BusyLayerWidget() {
+    // The focus moves while the page's widgets are taken down; by then this is no longer a
+    // layer that could hold it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void BusyLayerWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0, 0, 0, m_alpha));

@@ -20,6 +20,7 @@ public:
     // Covers the parent and follows its size; hidden until shown.
     explicit BusyLayerWidget(QWidget* page, int alpha = 128,
                              BusyIndicator indicator = BusyIndicator::progress);
+    ~BusyLayerWidget() override;
 
     // The indicator shown, or nullptr when the layer has the other kind (or none).
     ProgressIndicatorWidget* indicator() const { return m_indicator; }

@@ -172,6 +172,81 @@ def save_desktop_icons():
         draw_mark(size).save(os.path.join(folder, "ask_wembra_ai.png"), optimize=True)
 
 
+# The sources' logos: a plain glyph for the kind of service above its name, as SVG for the
+# source tiles. Generic marks only; no maker's logo is imitated.
+SOURCE_LOGOS = {
+    # Cloud accounting: a cloud over a small bar chart.
+    "Xero": ("#1E6FB8", """
+      <path d="M52 52 a14 14 0 0 1 6-27 a20 20 0 0 1 38-4 a15 15 0 0 1 12 31 z" fill="{c}"/>
+      <rect x="64" y="56" width="8" height="16" rx="2" fill="{c}"/>
+      <rect x="76" y="48" width="8" height="24" rx="2" fill="{c}"/>
+      <rect x="88" y="60" width="8" height="12" rx="2" fill="{c}"/>"""),
+    # Bookkeeping: an open ledger with a coin.
+    "Quickbooks": ("#2E7D32", """
+      <path d="M46 20 q17 -6 34 4 v48 q-17 -10 -34 -4 z" fill="{c}"/>
+      <path d="M114 20 q-17 -6 -34 4 v48 q17 -10 34 -4 z" fill="{c}" opacity="0.75"/>
+      <circle cx="104" cy="62" r="12" fill="#FFFFFF" stroke="{c}" stroke-width="4"/>
+      <text x="104" y="67.5" font-family="Lato" font-weight="bold" font-size="15" fill="{c}" text-anchor="middle">$</text>"""),
+    # Team documents: a folder with linked share nodes.
+    "Sharepoint": ("#00796B", """
+      <path d="M42 24 h24 l8 8 h44 v38 h-76 z" fill="{c}"/>
+      <circle cx="66" cy="52" r="6" fill="#FFFFFF"/>
+      <circle cx="94" cy="42" r="6" fill="#FFFFFF"/>
+      <circle cx="94" cy="62" r="6" fill="#FFFFFF"/>
+      <path d="M66 52 L94 42 M66 52 L94 62" stroke="#FFFFFF" stroke-width="3"/>"""),
+    # Sales pipeline: a funnel.
+    "Pipedrive": ("#37474F", """
+      <path d="M40 16 h80 l-30 30 v22 l-20 10 v-32 z" fill="{c}"/>
+      <rect x="44" y="20" width="72" height="4" fill="#FFFFFF" opacity="0.5"/>"""),
+    # Tasks: a checklist.
+    "Asana": ("#D84343", """
+      <rect x="46" y="12" width="68" height="64" rx="8" fill="none" stroke="{c}" stroke-width="5"/>
+      <path d="M56 30 l5 5 l9 -10 M56 50 l5 5 l9 -10" stroke="{c}" stroke-width="4" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
+      <rect x="76" y="27" width="28" height="5" rx="2.5" fill="{c}"/>
+      <rect x="76" y="47" width="28" height="5" rx="2.5" fill="{c}"/>
+      <rect x="56" y="63" width="48" height="5" rx="2.5" fill="{c}" opacity="0.5"/>"""),
+    # Customer relations and marketing: a megaphone.
+    "Hubspot": ("#E8590C", """
+      <path d="M44 36 h14 l40 -20 v56 l-40 -20 h-14 z" fill="{c}"/>
+      <path d="M58 52 l6 20 h10 l-6 -20 z" fill="{c}" opacity="0.75"/>
+      <path d="M106 32 q8 12 0 24" stroke="{c}" stroke-width="4" fill="none" stroke-linecap="round"/>"""),
+    # Issue tracking: a board of three columns with cards.
+    "Jira": ("#3F51B5", """
+      <rect x="40" y="12" width="80" height="64" rx="8" fill="none" stroke="{c}" stroke-width="4"/>
+      <rect x="48" y="22" width="18" height="12" rx="2" fill="{c}"/>
+      <rect x="48" y="38" width="18" height="12" rx="2" fill="{c}"/>
+      <rect x="71" y="22" width="18" height="12" rx="2" fill="{c}" opacity="0.7"/>
+      <rect x="94" y="22" width="18" height="12" rx="2" fill="{c}" opacity="0.45"/>
+      <rect x="94" y="38" width="18" height="12" rx="2" fill="{c}" opacity="0.45"/>
+      <rect x="94" y="54" width="18" height="12" rx="2" fill="{c}" opacity="0.45"/>"""),
+    # File storage: a stack of documents with an upload arrow.
+    "Dropbox": ("#5E35B1", """
+      <rect x="54" y="22" width="44" height="54" rx="4" fill="{c}" opacity="0.45"/>
+      <rect x="62" y="14" width="44" height="54" rx="4" fill="{c}"/>
+      <path d="M84 58 v-28 M74 40 l10 -10 l10 10" stroke="#FFFFFF" stroke-width="5" fill="none" stroke-linecap="round" stroke-linejoin="round"/>"""),
+    # Cloud drive: a folder with a cloud.
+    "GoogleDrive": ("#F9A825", """
+      <path d="M40 22 h26 l8 8 h46 v44 h-80 z" fill="{c}"/>
+      <path d="M68 62 a8 8 0 0 1 2-16 a12 12 0 0 1 22-2 a9 9 0 0 1 4 18 z" fill="#FFFFFF"/>"""),
+}
+
+SOURCE_NAMES = {"Sharepoint": "SharePoint", "Quickbooks": "QuickBooks", "Hubspot": "HubSpot",
+                "GoogleDrive": "Google Drive"}
+
+
+def save_source_logos():
+    folder = os.path.join(OUT, "logos_svg")
+    os.makedirs(folder, exist_ok=True)
+    for stem, (colour, glyph) in SOURCE_LOGOS.items():
+        name = SOURCE_NAMES.get(stem, stem)
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120" '
+               'viewBox="0 0 160 120">' + glyph.replace("{c}", colour) +
+               '\n  <text x="80" y="108" font-family="Lato" font-weight="bold" font-size="21" '
+               'fill="#263238" text-anchor="middle">' + name + '</text>\n</svg>\n')
+        with open(os.path.join(folder, stem + ".svg"), "w") as out:
+            out.write(svg)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     save_logo()
@@ -180,6 +255,7 @@ def main():
     save_wide_logo()
     save_backgrounds()
     save_desktop_icons()
+    save_source_logos()
 
 
 if __name__ == "__main__":

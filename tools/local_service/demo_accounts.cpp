@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/jwt.h"
 #include "local_service/demo_datasources.h"
+#include "local_service/demo_source_state.h"
 #include "support/test_tokens.h"
 
 namespace {
@@ -24,8 +25,8 @@ Json profileOf(const DemoAccount& account) {
             {"jwt_reset_before", "2024-01-01T00:00:00Z"}};
 }
 
-Json leadDetails(const Clock& clock) {
-    return {{"datasource_auth", demoSourceAuthorisations(clock.now())},
+Json leadDetails(const DemoSourceState& sources) {
+    return {{"datasource_auth", sources.authorisations()},
             {"company_name", "Northwind Advisory Ltd"},
             {"contact",
              {{"first_name", "Lena"}, {"last_name", "Marsh"}, {"mobile", "+44 7700 900123"}}},
@@ -38,7 +39,7 @@ Json leadDetails(const Clock& clock) {
             {"onboarding_jobs", {{"user_setup", true}, {"datasource_connections", true}}},
             {"profile_complete", true},
             {"users_with_no_permissions", 1},
-            {"tenant", {{"uuid", "6f1c2a9e-4b7d-4e0a-9c35-2d8f0b1a7e42"}}},
+            {"tenant", {{"uuid", DemoSourceState::kTenantUuid}}},
             {"is_initial", false}};
 }
 
@@ -76,6 +77,7 @@ std::optional<DemoAccount> accountOf(const RecordedRequest& request, const Clock
 }
 
 void addDemoAccountRoutes(FakeService& service, const Clock& clock) {
+    const DemoSourceState& sources = DemoSourceState::of(service, clock);
     service.on("POST", "/api/v1/sso/get-jwt/", [&clock](const RecordedRequest& request) {
         const auto fields = request.formFields();
         for (const DemoAccount& account : demoAccounts()) {
@@ -100,22 +102,24 @@ void addDemoAccountRoutes(FakeService& service, const Clock& clock) {
         return account ? jsonResponse(200, profileOf(*account)) : unauthorized();
     });
 
-    service.on("GET", "/api/v1/core/lead/details/", [&clock](const RecordedRequest& request) {
-        const auto account = accountOf(request, clock);
-        if (!account)
-            return unauthorized();
-        if (account->userType == 30)
-            return jsonResponse(403, {{"server_message", "Only the firm's lead and agents"}});
-        return jsonResponse(200, leadDetails(clock));
-    });
+    service.on(
+        "GET", "/api/v1/core/lead/details/", [&clock, &sources](const RecordedRequest& request) {
+            const auto account = accountOf(request, clock);
+            if (!account)
+                return unauthorized();
+            if (account->userType == 30)
+                return jsonResponse(403, {{"server_message", "Only the firm's lead and agents"}});
+            return jsonResponse(200, leadDetails(sources));
+        });
 
-    service.on("GET", "/api/v1/core/client/datasources/", [&clock](const RecordedRequest& request) {
-        const auto account = accountOf(request, clock);
-        if (!account)
-            return unauthorized();
-        Json sources = demoSourceAuthorisations(clock.now());
-        sources.erase("hubspot");
-        sources.erase("sharepoint");
-        return jsonResponse(200, {{"datasource_auth", sources}});
-    });
+    service.on("GET", "/api/v1/core/client/datasources/",
+               [&clock, &sources](const RecordedRequest& request) {
+                   const auto account = accountOf(request, clock);
+                   if (!account)
+                       return unauthorized();
+                   Json clientSources = sources.authorisations();
+                   clientSources.erase("hubspot");
+                   clientSources.erase("sharepoint");
+                   return jsonResponse(200, {{"datasource_auth", clientSources}});
+               });
 }

@@ -1,15 +1,15 @@
 #include "local_service/demo_datasources.h"
 
+#include "local_service/demo_source_state.h"
 #include "support/fake_service.h"
+
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
 // clang-format off
 // One JSON answer per line; the demo firm is a small joinery business.
-const QByteArray kQuickbooksCompanies =
-    R"json({"companies":[{"realm_id":"9130354887123456","company_name":"Harbour Joinery Ltd"},{"realm_id":"9130354887654321","company_name":"Harbour Joinery Trust"}]})json";
-const QByteArray kXeroOrganisations =
-    R"json({"organisations":[{"tenant_id":"2f0c7d4e-5a1b-4c3d-8e9f-0a1b2c3d4e5f","tenant_name":"Harbour Joinery (NZ)","is_active":true,"last_auth":"2026-11-30T09:15:00Z"},{"tenant_id":"7a8b9c0d-1e2f-4a3b-9c4d-5e6f7a8b9c0d","tenant_name":"Harbour Joinery (AU)","is_active":false,"last_auth":"2026-06-02T14:40:00Z"}]})json";
 const QByteArray kDriveFiles =
     R"json({"files":[{"id":"1a2B3c","name":"Quarterly forecast 2026.xlsx"},{"id":"4d5E6f","name":"Staff handbook.docx"},{"id":"7g8H9i","name":"Board pack - November.pdf"}]})json";
 const QByteArray kConnectedSites =
@@ -35,10 +35,63 @@ ScriptedResponse ok(const QByteArray& body) {
     return ScriptedResponse::json(200, body);
 }
 
+ScriptedResponse jsonOf(int status, const Json& body) {
+    return ScriptedResponse::json(status, json::serialize(body));
+}
+
+// The return pages' names are the sources' authorization keys.
+const char* const kAuthenticators[] = {"hubspot",    "atlassian",  "pipedrive",
+                                       "quickbooks", "sharepoint", "xero"};
+
+// Where the built-in providers' authorization pages live (HubSpot and Pipedrive share one).
+const char* const kAuthorizationPaths[] = {"/oauth/authorize", "/authorize", "/connect/oauth2",
+                                           "/common/adminconsent", "/identity/connect/authorize"};
+
+ScriptedResponse plainText(int status, const QByteArray& text) {
+    return ScriptedResponse::raw(status, text, "text/plain; charset=utf-8");
+}
+
+// A provider's consent page, granted at once: the source is connected for the demo firm and
+// the browser goes on to the return page named in the request. Only this firm's state and a
+// return page on loopback are accepted.
+ScriptedResponse authorize(DemoSourceState& state, const RecordedRequest& request) {
+    const QUrlQuery query(QString::fromLatin1(request.query));
+    const QUrl back(query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
+    const QString firm = query.queryItemValue("state", QUrl::FullyDecoded);
+    const QStringList segments = back.path().split(u'/', Qt::SkipEmptyParts);
+    const bool loopback = back.host() == u"127.0.0.1" || back.host() == u"localhost";
+    if (!back.isValid() || !loopback || segments.size() != 2 || segments[0] != u"authenticators")
+        return plainText(400, "Unknown return address.\n");
+    if (firm != QStringLiteral("p:") + DemoSourceState::kTenantUuid)
+        return plainText(400, "Unknown firm.\n");
+    bool known = false;
+    for (const char* name : kAuthenticators)
+        known = known || segments[1] == QLatin1String(name);
+    if (!known)
+        return plainText(400, "Unknown source.\n");
+    state.connect(segments[1]);
+    QUrl next = back;
+    QUrlQuery answer;
+    answer.addQueryItem("code", "demo-code");
+    answer.addQueryItem("state", firm);
+    next.setQuery(answer);
+    ScriptedResponse redirect = plainText(302, "Authorized.\n");
+    redirect.headers.append({"Location", next.toEncoded()});
+    return redirect;
+}
+
 } // namespace
 
-void addDemoDataSourceRoutes(FakeService& service) {
+void addDemoDataSourceRoutes(FakeService& service, const Clock& clock) {
     const QString core = QStringLiteral("/api/v1/core/");
+    DemoSourceState& state = DemoSourceState::of(service, clock);
+    for (const char* path : kAuthorizationPaths)
+        service.on("GET", path,
+                   [&state](const RecordedRequest& request) { return authorize(state, request); });
+    for (const char* name : kAuthenticators)
+        service.on("GET", QStringLiteral("/authenticators/%1/").arg(QLatin1String(name)),
+                   plainText(200, "Ask Wembra AI: the connection is done. You can close this "
+                                  "page and press Check Connection in the app.\n"));
     for (const char* keyword : {"asana", "dropbox", "google-drive"}) {
         // A placeholder provider page on a reserved domain: nothing real is ever contacted.
         const QByteArray body = QByteArray(R"({"auth_url":"https://auth.example.com/)") + keyword +
@@ -46,11 +99,26 @@ void addDemoDataSourceRoutes(FakeService& service) {
         service.on("POST", core + keyword + "/auth-url/", ok(body));
     }
     service.on("DELETE", core + "datasource/disconnect-connection/",
-               ok(R"({"server_message":"Disconnected."})"));
-    service.on("GET", core + "quickbooks/companies/", ok(kQuickbooksCompanies));
-    service.on("GET", core + "xero/organisations/", ok(kXeroOrganisations));
-    service.on("POST", core + "quickbooks/company/", ok(R"({"server_message":"Removed."})"));
-    service.on("POST", core + "xero/organisation/", ok(R"({"server_message":"Removed."})"));
+               [&state](const RecordedRequest& request) {
+                   state.disconnect(request.formFields().value("datasource_keyword"));
+                   return ok(R"({"server_message":"Disconnected."})");
+               });
+    service.on("GET", core + "quickbooks/companies/", [&state](const RecordedRequest&) {
+        return jsonOf(200, {{"companies", state.quickbooksCompanies()}});
+    });
+    service.on("GET", core + "xero/organisations/", [&state](const RecordedRequest&) {
+        return jsonOf(200, {{"organisations", state.xeroOrganisations()}});
+    });
+    service.on("POST", core + "quickbooks/company/", [&state](const RecordedRequest& request) {
+        if (!state.removeQuickbooksCompany(request.formFields().value("realm_id")))
+            return jsonOf(404, {{"server_message", "No such company."}});
+        return ok(R"({"server_message":"Removed."})");
+    });
+    service.on("POST", core + "xero/organisation/", [&state](const RecordedRequest& request) {
+        if (!state.removeXeroOrganisation(request.formFields().value("tenant_id")))
+            return jsonOf(404, {{"server_message", "No such organisation."}});
+        return ok(R"({"server_message":"Removed."})");
+    });
     service.on("GET", core + "google-drive/selected-files/", ok(kDriveFiles));
 
     service.on("GET", core + "sharepoint/connected-sites/", ok(kConnectedSites));

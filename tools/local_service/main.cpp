@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     addDemoAccountRoutes(service, Clock::system());
-    addDemoDataSourceRoutes(service);
+    addDemoDataSourceRoutes(service, Clock::system());
     addDemoDashboardRoutes(service, Clock::system());
     addDemoMemberRoutes(service, Clock::system());
     addDemoPermissionRoutes(service, Clock::system());

@@ -8,6 +8,8 @@
 #include "features/mini_chat/logo_button_page.h"
 #include "features/mini_chat/tray_mini_chat_page.h"
 #include "features/settings/settings_page.h"
+#include "features/settings/sources_setup/data_source_settings_page.h"
+#include "features/settings/sources_setup/sources_setup_page.h"
 #include "features/users/client_management_page.h"
 #include "features/users/permissions/user_permissions_page.h"
 #include "features/users/user_setup_page.h"
@@ -36,6 +38,25 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new TrayMiniChatPage(ChatProvider::instance());
     if (match.name == QLatin1String("logo"))
         return new LogoButtonPage;
+    if (match.name == QLatin1String("sourcesSetup") && router.authProvider())
+        return new SourcesSetupPage(*router.authProvider(), router,
+                                    match.queryFlag(QStringLiteral("guide")),
+                                    match.queryParameter(QStringLiteral("guideSource")));
+    if (match.name == QLatin1String("dataSourceSettings") && router.authProvider())
+        return new DataSourceSettingsPage(*router.authProvider(), router,
+                                          match.pathParameter(QStringLiteral("key")),
+                                          match.queryFlag(QStringLiteral("authStarted")),
+                                          match.queryFlag(QStringLiteral("guide")));
+    if (match.name == QLatin1String("sharepointSettings") && router.authProvider())
+        return new DataSourceSettingsPage(*router.authProvider(), router,
+                                          QStringLiteral("sharepoint"),
+                                          match.queryFlag(QStringLiteral("authStarted")),
+                                          match.queryFlag(QStringLiteral("guide")));
+    if (match.name == QLatin1String("googleDriveSettings") && router.authProvider())
+        return new DataSourceSettingsPage(*router.authProvider(), router,
+                                          QStringLiteral("google-drive"),
+                                          match.queryFlag(QStringLiteral("authStarted")),
+                                          match.queryFlag(QStringLiteral("guide")));
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match, router);

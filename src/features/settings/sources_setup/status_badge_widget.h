@@ -1,0 +1,36 @@
+#pragma once
+
+#include "datasources/source_status.h"
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+// A status as a pill: its label in the status's colour on a faint fill of it (solid white for
+// "Not connected"), with a turning ring before the label while authentication runs.
+class StatusBadgeWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StatusBadgeWidget(SourceStatus status, QWidget* parent = nullptr);
+
+    void setStatus(SourceStatus status);
+    SourceStatus status() const { return m_status; }
+    QString label() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QFont labelFont() const;
+    void applyAnimation();
+
+    SourceStatus m_status;
+    QVariantAnimation* m_ring;
+    qreal m_phase = 0;
+};
