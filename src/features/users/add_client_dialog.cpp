@@ -1,7 +1,5 @@
 #include "features/users/add_client_dialog.h"
 
-#include "features/users/tenant_entries.h"
-
 #include "components/custom_popup_dialog.h"
 #include "components/drop_down_field.h"
 #include "components/form_text_input_widget.h"
@@ -13,6 +11,8 @@
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/members.h"
+#include "features/users/person_fields.h"
+#include "features/users/tenant_entries.h"
 #include "providers/auth_provider.h"
 #include "theme/app_icons.h"
 #include "theme/dark_theme.h"
@@ -34,18 +34,6 @@ constexpr int kContentWidth = 400;
 constexpr int kInviteWidth = 110;
 constexpr int kListMaxHeight = 180;
 constexpr int kIdRole = Qt::UserRole + 1;
-
-std::optional<QString> requiredName(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty())
-        return QStringLiteral("Required");
-    return std::nullopt;
-}
-
-std::optional<QString> email(const std::optional<QString>& text) {
-    if (!text || !text->contains(u'@'))
-        return QStringLiteral("Enter a valid email");
-    return std::nullopt;
-}
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -99,14 +87,10 @@ AddClientDialog::AddClientDialog(AuthProvider& auth, ClientSources sources, QWid
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_firstName = new FormTextInputWidget(requiredName, body());
-    m_lastName = new FormTextInputWidget(requiredName, body());
-    m_email = new FormTextInputWidget(email, body());
-    column->addWidget(new TitledWidget(QStringLiteral("First Name"), m_firstName, body()));
-    column->addWidget(new TitledWidget(QStringLiteral("Last Name"), m_lastName, body()));
-    column->addWidget(new TitledWidget(QStringLiteral("Email"), m_email, body()));
-    for (FormTextInputWidget* field : {m_firstName, m_lastName, m_email})
-        m_form.add(field);
+    const PersonFields person = PersonFields::addTo(column, body(), m_form, false);
+    m_firstName = person.firstName;
+    m_lastName = person.lastName;
+    m_email = person.email;
 
     if (m_sources.hasXero && m_sources.hasQB) {
         m_source = new DropDownField(QStringLiteral("Select datasource"),

@@ -9,6 +9,7 @@
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/members.h"
+#include "features/users/person_fields.h"
 #include "providers/auth_provider.h"
 
 #include <QHBoxLayout>
@@ -20,19 +21,6 @@ namespace {
 
 constexpr int kContentWidth = 360;
 constexpr int kConfirmWidth = 110;
-
-// A blank name is accepted as typed; only an empty one is refused.
-std::optional<QString> requiredName(const std::optional<QString>& text) {
-    if (!text || text->isEmpty())
-        return QStringLiteral("Required");
-    return std::nullopt;
-}
-
-std::optional<QString> email(const std::optional<QString>& text) {
-    if (!text || !text->contains(u'@'))
-        return QStringLiteral("Enter a valid email");
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -59,14 +47,10 @@ AddUserDialog::AddUserDialog(AuthProvider& auth, std::optional<AppUser> user, QW
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_firstName = new FormTextInputWidget(requiredName, body());
-    m_lastName = new FormTextInputWidget(requiredName, body());
-    m_email = new FormTextInputWidget(email, body());
-    column->addWidget(new TitledWidget(QStringLiteral("First Name"), m_firstName, body()));
-    column->addWidget(new TitledWidget(QStringLiteral("Last Name"), m_lastName, body()));
-    column->addWidget(new TitledWidget(QStringLiteral("Email"), m_email, body()));
-    for (FormTextInputWidget* field : {m_firstName, m_lastName, m_email})
-        m_form.add(field);
+    const PersonFields person = PersonFields::addTo(column, body(), m_form, true);
+    m_firstName = person.firstName;
+    m_lastName = person.lastName;
+    m_email = person.email;
     if (m_user) {
         m_firstName->setText(m_user->firstName);
         m_lastName->setText(m_user->lastName);
