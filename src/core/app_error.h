@@ -52,3 +52,8 @@ public:
 private:
     QString m_text;
 };
+
+// Whether a failure is one a screen tells its user about: the service's refusal (ApiException)
+// or a failed connection (TransportError). Any other failure, such as an answer of an
+// unexpected shape, is written to stderr with the context and gets no message of its own.
+bool isServiceOrConnectionFailure(const std::exception_ptr& failure, const char* context);

@@ -130,13 +130,12 @@ QCoro::Task<> AddTenantDialog::submit() {
             m_auth.jwtToken().value_or(QString()), clientId, m_keyword, *tenantId,
             m_grantAll->isChecked());
         assigned = true;
-    } catch (const ApiException&) {
-    } catch (const TransportError&) {
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Assigning a tenant failed: %s\n", e.what());
-        if (self)
-            setSubmitting(false);
-        co_return;
+    } catch (...) {
+        if (!isServiceOrConnectionFailure(std::current_exception(), "Assigning a tenant failed")) {
+            if (self)
+                setSubmitting(false);
+            co_return;
+        }
     }
     if (!self)
         co_return;

@@ -258,16 +258,15 @@ QCoro::Task<> ClientManagementPage::fetchClient() {
                 break;
             }
         }
-    } catch (const ApiException&) {
-        failed = true;
-    } catch (const TransportError&) {
-        failed = true;
-    } catch (const std::exception& e) {
-        // An answer of an unexpected shape: the page stays loading, without a message.
-        std::fprintf(stderr, "Loading the client failed: %s\n", e.what());
-        if (self)
-            setLoading(false);
-        co_return;
+    } catch (...) {
+        failed =
+            isServiceOrConnectionFailure(std::current_exception(), "Loading the client failed");
+        if (!failed) {
+            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
+            if (self)
+                setLoading(false);
+            co_return;
+        }
     }
     if (!self)
         co_return;
@@ -367,12 +366,8 @@ QCoro::Task<> ClientManagementPage::removeTenantFromClient(Client client, Tenanc
                                                              tenancy.foreignTenantId);
         if (self)
             co_await refreshClient();
-    } catch (const ApiException&) {
-        failed = true;
-    } catch (const TransportError&) {
-        failed = true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Removing a tenant failed: %s\n", e.what());
+    } catch (...) {
+        failed = isServiceOrConnectionFailure(std::current_exception(), "Removing a tenant failed");
     }
     if (!self)
         co_return;
@@ -391,15 +386,15 @@ QCoro::Task<> ClientManagementPage::deleteClient(Client client) {
     try {
         co_await wembra_ai_handler::removeClientFromTenant(m_auth.jwtToken().value_or(QString()),
                                                            client.profileId);
-    } catch (const ApiException&) {
-        failed = true;
-    } catch (const TransportError&) {
-        failed = true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Deleting the client failed: %s\n", e.what());
-        if (self)
-            setLoading(false);
-        co_return;
+    } catch (...) {
+        failed =
+            isServiceOrConnectionFailure(std::current_exception(), "Deleting the client failed");
+        if (!failed) {
+            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
+            if (self)
+                setLoading(false);
+            co_return;
+        }
     }
     if (!self)
         co_return;

@@ -200,16 +200,15 @@ QCoro::Task<> UserSetupPage::fetchUsers() {
         if (lead)
             members = parseUsers(co_await wembra_ai_handler::getAllTenantUsers(token));
         clients = parseClients(co_await wembra_ai_handler::getAllTenantClients(token));
-    } catch (const ApiException&) {
-        failed = true;
-    } catch (const TransportError&) {
-        failed = true;
-    } catch (const std::exception& e) {
-        // An answer of an unexpected shape: nothing to offer the user but the busy state's end.
-        std::fprintf(stderr, "Loading the firm's people failed: %s\n", e.what());
-        if (self)
-            setLoading(false);
-        co_return;
+    } catch (...) {
+        failed = isServiceOrConnectionFailure(std::current_exception(),
+                                              "Loading the firm's people failed");
+        if (!failed) {
+            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
+            if (self)
+                setLoading(false);
+            co_return;
+        }
     }
     if (!self)
         co_return;
@@ -351,15 +350,14 @@ QCoro::Task<> UserSetupPage::deleteMember(QString profileId, bool isClient) {
             co_await wembra_ai_handler::removeUserFromTenant(token, profileId);
             auth.checkUserSetupComplete();
         }
-    } catch (const ApiException&) {
-        failed = true;
-    } catch (const TransportError&) {
-        failed = true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Deleting failed: %s\n", e.what());
-        if (self)
-            setLoading(false);
-        co_return;
+    } catch (...) {
+        failed = isServiceOrConnectionFailure(std::current_exception(), "Deleting failed");
+        if (!failed) {
+            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
+            if (self)
+                setLoading(false);
+            co_return;
+        }
     }
     if (!self)
         co_return;
