@@ -1,5 +1,5 @@
+#include "app/after_first_frame.h"
 #include "app/ask_wembra_ai.h"
-#include "app/first_frame_probe.h"
 #include "app/notifications/notification_scheduler.h"
 #include "app/notifications/notification_service.h"
 #include "app/notifications/reminder_mode.h"
@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
     // Started by the user's service manager when a reminder is due: show it, without a window.
     if (reminder_mode::isRequested(argc, argv))
@@ -25,9 +27,6 @@ int main(int argc, char* argv[]) {
     // Notifications and tray hosts find the program's name and icon through its desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build_config::kAppId));
 
-    // The reminder service starts here; a failing notification platform is logged and the
-    // program goes on without reminders.
-    startDetached(NotificationService::instance().initialize(), "Starting the reminders failed");
     NotificationScheduler::instance();
 
     // AuthProvider and ChatProvider are created on first use; the router reads AuthProvider
@@ -37,12 +36,27 @@ int main(int argc, char* argv[]) {
     // The window-ready step, once the event loop runs.
     QTimer::singleShot(0, &root, [&root] {
         AppWindow& window = root.window();
-        FirstFrameProbe::installIfAsked(window);
-        window.showCentred();
         SystemTrayService::instance().setWindow(&window);
-        SystemTrayService::instance().init();
-        // The math typesetter takes a while to start: on its own thread, before the first formula.
-        MathRenderer::instance().startInBackground();
+        // Work the first frame does not need waits until it is up, so it does not compete with
+        // drawing it: the tray icon, the reminder service, which asks the service manager (a
+        // process of its own), and the math typesetter, which takes a second of processor time
+        // on its own thread. A failing notification platform is logged and the program goes on
+        // without reminders.
+        AfterFirstFrame::install(window, [] {
+            SystemTrayService::instance().init();
+            startDetached(NotificationService::instance().initialize(),
+                          "Starting the reminders failed");
+            MathRenderer::instance().startInBackground();
+        });
+        // For the start-up benchmark: tell when the first frame is drawn, then end.
+        if (qEnvironmentVariableIsSet("WEMBRA_STARTUP_PROBE")) {
+            AfterFirstFrame::install(window, [] {
+                std::fputs("first window shown\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        window.showCentred();
     });
     return QApplication::exec();
 }

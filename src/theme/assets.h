@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QImageReader;
+
 // The program's own images, embedded as resources under ":/assets/".
 namespace assets {
 
@@ -23,5 +25,9 @@ inline QString backgroundMainPage() {
 inline QString backgroundMainPageDimmed() {
     return QStringLiteral(":/assets/background_main_page_dimmed.png");
 }
+
+// A reader for one of these images, by the format its name gives. Left to guess, Qt loads every
+// image plugin to ask which one reads the file, which costs start-up time for nothing.
+void prepareReader(QImageReader& reader, const QString& path);
 
 } // namespace assets

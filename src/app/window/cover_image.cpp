@@ -1,5 +1,7 @@
 #include "app/window/cover_image.h"
 
+#include "theme/assets.h"
+
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
@@ -16,7 +18,8 @@ QPixmap scaledCover(const QString& path, const QSize& target, qreal ratio) {
     QPixmap scaled;
     if (QPixmapCache::find(key, &scaled))
         return scaled;
-    QImageReader reader(path);
+    QImageReader reader;
+    assets::prepareReader(reader, path);
     const QSize source = reader.size();
     if (source.isValid() && !source.isEmpty()) {
         // Formats that can decode at a smaller size do so; the rest are scaled after reading.

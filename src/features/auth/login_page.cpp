@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -46,7 +47,9 @@ constexpr int kFormGap = 15;
 QLabel* wideLogo(QWidget* parent) {
     auto* logo = new QLabel(parent);
     const qreal ratio = parent->devicePixelRatioF();
-    QPixmap pixmap(assets::logoWithText());
+    QImageReader reader;
+    assets::prepareReader(reader, assets::logoWithText());
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
     pixmap = pixmap.scaledToHeight(int(kLogoHeight * ratio), Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(ratio);
     logo->setPixmap(pixmap);
