@@ -76,7 +76,9 @@ class TestAccountPages : public QObject {
     QPointer<QWidget> m_page;
 
     // Shows the page the router's table builds for the location, in place of the last one.
+    // The settings pages are for a signed-in user, the others for one signed out.
     template <typename Page = QWidget> Page* open(const QString& location) {
+        m_signedIn = location.startsWith(QLatin1String("/settings"));
         m_router->go(location);
         if (m_router->location() != location)
             qFatal("the router went elsewhere");
@@ -236,7 +238,7 @@ private slots:
             QCOMPARE(fields.value("email"), email);
             QCOMPARE(fields.value("code"), QStringLiteral("4321"));
         } else {
-            QCOMPARE(page->emailField()->errorText(), std::optional<QString>(fieldError));
+            QTRY_COMPARE(page->emailField()->errorText(), std::optional<QString>(fieldError));
             QVERIFY(dialogs().isEmpty());
             QVERIFY(m_service->requests().isEmpty());
         }
@@ -285,7 +287,6 @@ private slots:
         QFETCH(QString, continueLocation);
         QFETCH(QString, afterwards);
         const QString address = QStringLiteral("lead+demo@northwind.example");
-        m_signedIn = inApp;
         m_service->on("POST", kStartPath, serviceMessage(200, "Code sent"));
         m_service->on("POST", kFinishPath, serviceMessage(200, "Password changed"));
         QWidget* start = open(inApp ? "/settings/reset-password" : "/login/forgot");
@@ -368,7 +369,6 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, status);
         QFETCH(QString, message);
-        m_signedIn = location.startsWith("/settings");
         m_service->on("POST", path,
                       ScriptedResponse::json(
                           status, status == 200 ? QByteArray(R"({"detail":"ok"})")
@@ -421,7 +421,6 @@ private slots:
     void aSecondPressSendsNothing() {
         QFETCH(QString, location);
         QFETCH(QString, path);
-        m_signedIn = location.startsWith("/settings");
         m_service->on("POST", path, serviceMessage(400, "No", 150));
         QWidget* page = nullptr;
         if (location == "/login/verify") {

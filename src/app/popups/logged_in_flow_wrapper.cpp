@@ -50,17 +50,19 @@ bool LoggedInFlowWrapper::isOnScreen() const {
 QCoro::Task<> LoggedInFlowWrapper::_showDialogsIfNeeded() {
     const QPointer<LoggedInFlowWrapper> self(this);
     const Snapshot state = *m_snapshot;
-    if (!state.welcomeSeen) {
-        const bool leftForSettings = co_await _showWelcomeMessagePopup();
-        if (!self || leftForSettings)
-            co_return;
-    } else if (state.tenantSetupPending && !state.initStateNotified) {
-        const bool leftForSettings = co_await _showSetupIsNeededPopup();
-        if (!self || leftForSettings)
+    bool leftForSettings = false;
+    if (!state.welcomeSeen)
+        leftForSettings = co_await _showWelcomeMessagePopup();
+    else if (state.tenantSetupPending && !state.initStateNotified)
+        leftForSettings = co_await _showSetupIsNeededPopup();
+    if (!self)
+        co_return;
+    if (!leftForSettings && isOnScreen()) {
+        co_await _showGreetingOverlay();
+        if (!self)
             co_return;
     }
-    if (isOnScreen())
-        co_await _showGreetingOverlay();
+    emit dialogsFinished();
 }
 
 QCoro::Task<bool> LoggedInFlowWrapper::_showWelcomeMessagePopup() {

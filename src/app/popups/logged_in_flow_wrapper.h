@@ -34,6 +34,10 @@ public:
     QCoro::Task<bool> _showSetupIsNeededPopup();
     QCoro::Task<> _showGreetingOverlay();
 
+signals:
+    // The sequence has ended: the greeting is open, or nothing more will show.
+    void dialogsFinished();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
