@@ -118,7 +118,11 @@ QSize AlertDialog::sizeHint() const {
     const QMargins m = m_column->contentsMargins();
     const int actions = m_actions->isEmpty() ? 0 : 16 + m_actions->sizeHint().height();
     const int chrome = m.top() + m.bottom() + m_titleRow->sizeHint().height() + 16 + actions;
-    const int bodyHeight = m_body->layout() ? m_body->layout()->sizeHint().height() : 0;
+    // Wrapped text needs its height at the body's width, not the one it would pick itself.
+    const QLayout* body = m_body->layout();
+    const int bodyHeight = !body                       ? 0
+                           : body->hasHeightForWidth() ? body->totalHeightForWidth(m_contentWidth)
+                                                       : body->sizeHint().height();
     return {m_contentWidth + 2 * kPadding + 2, chrome + bodyHeight + 2};
 }
 

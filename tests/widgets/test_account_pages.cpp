@@ -96,6 +96,7 @@ class TestAccountPages : public QObject {
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qFatal("the window did not show");
+        m_window->layout()->activate();
         return page;
     }
 

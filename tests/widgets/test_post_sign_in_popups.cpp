@@ -261,6 +261,20 @@ private slots:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(shown(), QStringLiteral("none"));
     }
+
+    // Leaving the signed-in pages (a sign-out, say) takes an open popup away, unanswered.
+    void aPopupGoesWithItsWrapper() {
+        restoreSignIn(true, false, true, 200);
+        enter();
+        QTRY_COMPARE(shown(), QStringLiteral("welcome"));
+        m_wrapper->hide();
+        m_wrapper->deleteLater();
+        QTRY_COMPARE(shown(), QStringLiteral("none"));
+        settle();
+        QVERIFY(!m_auth->welcomeSeen());
+        QVERIFY(!m_store.entries.contains("welcome_seen"));
+        QCOMPARE(m_router->location(), QStringLiteral("/chat"));
+    }
 };
 
 QTEST_MAIN(TestPostSignInPopups)

@@ -70,8 +70,9 @@ QCoro::Task<bool> LoggedInFlowWrapper::_showWelcomeMessagePopup() {
     AuthProvider& auth = *m_auth;
     AppRouter& router = m_router;
     const auto choice = co_await WelcomeMessagePopup::ask(this, m_snapshot->leadOfTenant);
-    // Seen however it closed; the flag is kept for the next start.
-    startDetached(auth.markWelcomeAsSeen(), "Keeping the welcome as seen failed");
+    // Seen by any answer; the flag is kept for the next start.
+    if (choice != WelcomeMessagePopup::Choice::unanswered)
+        startDetached(auth.markWelcomeAsSeen(), "Keeping the welcome as seen failed");
     if (!self)
         co_return false;
     switch (choice) {
@@ -82,6 +83,7 @@ QCoro::Task<bool> LoggedInFlowWrapper::_showWelcomeMessagePopup() {
         router.go(QStringLiteral("/settings"));
         co_return true;
     case WelcomeMessagePopup::Choice::closed:
+    case WelcomeMessagePopup::Choice::unanswered:
         break;
     }
     co_return false;
@@ -133,6 +135,7 @@ QCoro::Task<> LoggedInFlowWrapper::_showGreetingOverlay() {
     layer->setAccessibleName(tr("Close greeting"));
     m_greetingLayer = layer;
     connect(card, &GreetingPopupWidget::clicked, layer, &OverlayLayer::dismiss);
+    connect(this, &QObject::destroyed, layer, &OverlayLayer::dismiss);
 
     auto* fade = new QGraphicsOpacityEffect(card);
     fade->setOpacity(0.0);

@@ -25,6 +25,8 @@ QCoro::Task<SetupNeededPopup::Choice> SetupNeededPopup::ask(QWidget* context) {
         delete popup;
         co_return Choice::dismissed;
     }
+    // A popup never outlives the screen it was opened for (a sign-out meanwhile, say).
+    QObject::connect(context, &QObject::destroyed, layer, &OverlayLayer::dismiss);
     const std::shared_ptr<Choice> choice = popup->m_choice;
     co_await layer->untilDismissed();
     co_return *choice;

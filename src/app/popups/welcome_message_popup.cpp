@@ -25,9 +25,11 @@ QCoro::Task<WelcomeMessagePopup::Choice> WelcomeMessagePopup::ask(QWidget* conte
     OverlayLayer* layer = popup->openOver(context);
     if (!layer) {
         delete popup;
-        co_return Choice::closed;
+        co_return Choice::unanswered;
     }
     // The layer deletes the popup once dismissed; the choice outlives it.
+    // A popup never outlives the screen it was opened for (a sign-out meanwhile, say).
+    QObject::connect(context, &QObject::destroyed, layer, &OverlayLayer::dismiss);
     const std::shared_ptr<Choice> choice = popup->m_choice;
     co_await layer->untilDismissed();
     co_return *choice;

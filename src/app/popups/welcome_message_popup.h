@@ -15,7 +15,8 @@ class WelcomeMessagePopup : public AlertDialog {
     Q_OBJECT
 
 public:
-    enum class Choice { closed, guideMe, goToSettings };
+    // Unanswered: it was taken away with its screen before the user chose.
+    enum class Choice { unanswered, closed, guideMe, goToSettings };
 
     // Opens over the context's window and completes with the user's choice once it has closed.
     static QCoro::Task<Choice> ask(QWidget* context, bool lead);
@@ -30,7 +31,7 @@ public:
 private:
     void choose(Choice choice);
 
-    std::shared_ptr<Choice> m_choice = std::make_shared<Choice>(Choice::closed);
+    std::shared_ptr<Choice> m_choice = std::make_shared<Choice>(Choice::unanswered);
     IconButtonWidget* m_close;
     RoundButtonWidget* m_guideMe = nullptr;
     RoundButtonWidget* m_settings = nullptr;
