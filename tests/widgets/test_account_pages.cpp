@@ -93,10 +93,10 @@ class TestAccountPages : public QObject {
         }
         m_page = page;
         m_window->layout()->addWidget(page);
+        page->show(); // at once, not on the next turn of the event loop
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qFatal("the window did not show");
-        m_window->layout()->activate();
         return page;
     }
 

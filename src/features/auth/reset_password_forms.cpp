@@ -11,6 +11,7 @@
 #include "components/titled_widget.h"
 #include "core/wembra_ai_handler/account.h"
 #include "features/auth/account_validators.h"
+#include "features/auth/signed_out_card_page.h"
 #include "theme/dark_theme.h"
 
 #include <QLabel>
@@ -23,11 +24,6 @@ using namespace account_validators;
 namespace {
 
 constexpr int kFormGap = 15;
-
-QLabel* wrapped(QLabel* label) {
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -44,9 +40,9 @@ ResetPasswordStartForm::ResetPasswordStartForm(std::function<void()> onContinue,
         textLabel(tr("Forgot your password?"), headingFont, theme.colors.onSurface, this);
     heading->setAlignment(Qt::AlignHCenter);
     column->addWidget(heading);
-    column->addWidget(wrapped(textLabel(
+    column->addWidget(signed_out_card_page::paragraph(
         tr("No problem. We'll send you a recovery link to the email address you signed up with."),
-        theme.text.bodyMedium, theme.colors.onSurface, this)));
+        theme.text.bodyMedium, theme.colors.onSurface, this));
 
     m_email = new FormTextInputWidget(validateEmail, this);
     m_form.add(m_email);
@@ -76,11 +72,11 @@ ResetPasswordContForm::ResetPasswordContForm(std::function<void()> onContinue, Q
 
     column->addWidget(textLabel(tr("Create a new password"), theme.text.titleLarge,
                                 theme.colors.onSurface, this));
-    column->addWidget(
-        wrapped(textLabel(tr("- Use at least 8 characters\n"
-                             "- Use a mix of letters, numbers, and special characters (eg:#$!%).\n"
-                             "- Try combining words and symbols into a unique phrase."),
-                          theme.text.bodyMedium, theme.colors.onSurface, this)));
+    column->addWidget(signed_out_card_page::paragraph(
+        tr("- Use at least 8 characters\n"
+           "- Use a mix of letters, numbers, and special characters (eg:#$!%).\n"
+           "- Try combining words and symbols into a unique phrase."),
+        theme.text.bodyMedium, theme.colors.onSurface, this));
 
     m_code = codeEntryField(validateResetCode, CodeCellLook::fromTheme(), this);
     column->addWidget(new TitledWidget(tr("Verification code"), m_code, this));

@@ -3,11 +3,14 @@
 #include "app/window/window_header_bar_widget.h"
 #include "components/info_footer_widget.h"
 #include "components/raised_card_widget.h"
+#include "features/settings/sources_setup/wrapping_label.h"
 #include "theme/assets.h"
+#include "theme/scroll_bar_style.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace signed_out_card_page {
@@ -33,6 +36,16 @@ QLabel* wideLogo(QWidget* parent) {
 
 } // namespace
 
+QLabel* paragraph(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new WrappingLabel(parent);
+    label->setText(text);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
 QWidget* card(QLayout* form, int padding) {
     auto* card = new RaisedCardWidget;
     card->setCardWidth(kCardWidth);
@@ -48,6 +61,7 @@ void layOut(QWidget* page, QWidget* card, bool footer) {
     auto* scroll = new QScrollArea(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    applyThinScrollBarStyle(scroll->verticalScrollBar());
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);

@@ -41,12 +41,10 @@ VerifyAccountPage::VerifyAccountPage(AppRouter& router, Delay delay, QWidget* pa
 
     form->addWidget(textLabel(tr("Verify your new account"), theme.text.titleLarge,
                               theme.colors.onSurface, card));
-    QLabel* intro = textLabel(
+    form->addWidget(signed_out_card_page::paragraph(
         tr("Thank you for registering for your account with Ask Wembra AI. Please enter the "
            "verification code sent to your email to complete your account set up"),
-        theme.text.bodyMedium, theme.colors.onSurface, card);
-    intro->setWordWrap(true);
-    form->addWidget(intro);
+        theme.text.bodyMedium, theme.colors.onSurface, card));
     form->addSpacing(12);
     m_email = new FormTextInputWidget(account_validators::validateEmail, card);
     form->addWidget(new TitledWidget(tr("Email address"), m_email, card));
