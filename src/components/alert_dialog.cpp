@@ -31,13 +31,17 @@ AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent
     palette.setColor(QPalette::PlaceholderText, theme.colors.outlineVariant);
     setPalette(palette);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(16);
+    // Each row carries its own side padding, so the title row's can differ from the body's.
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, kPadding, 0, kPadding);
+    m_column->setSpacing(16);
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setContentsMargins(kPadding, 0, kPadding, 0);
     m_title = new QLabel(title, this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(theme.text.headlineSmall);
-    column->addWidget(m_title);
+    m_titleRow->addWidget(m_title, 1);
+    m_column->addLayout(m_titleRow);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -50,24 +54,39 @@ AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent
     // setWidget turns filling back on; the card paints the surface itself.
     m_scroll->viewport()->setAutoFillBackground(false);
     m_body->setAutoFillBackground(false);
-    column->addWidget(m_scroll, 1);
+    auto* bodyRow = new QHBoxLayout;
+    bodyRow->setContentsMargins(kPadding, 0, kPadding, 0);
+    bodyRow->addWidget(m_scroll);
+    m_column->addLayout(bodyRow, 1);
 
     m_actions = new QHBoxLayout;
+    m_actions->setContentsMargins(kPadding, 0, kPadding, 0);
     m_actions->setSpacing(8);
     m_actions->addStretch(1);
-    column->addLayout(m_actions);
+    m_column->addLayout(m_actions);
+}
+
+void AlertDialog::setTitleTrailing(QWidget* widget, int top, int right) {
+    widget->setParent(this);
+    m_titleRow->addWidget(widget, 0, Qt::AlignVCenter);
+    QMargins row = m_titleRow->contentsMargins();
+    row.setRight(right);
+    m_titleRow->setContentsMargins(row);
+    QMargins column = m_column->contentsMargins();
+    column.setTop(top);
+    m_column->setContentsMargins(column);
 }
 
 QString AlertDialog::title() const {
     return m_title->text();
 }
 
-OverlayLayer* AlertDialog::openOver(QWidget* context) {
+OverlayLayer* AlertDialog::openOver(QWidget* context, bool barrierDismissible) {
     OverlayHost* host = OverlayHost::of(context);
     if (!host)
         return nullptr;
     OverlayOptions options;
-    options.barrierDismissible = false;
+    options.barrierDismissible = barrierDismissible;
     m_layer = host->open(this, options);
     return m_layer;
 }
@@ -96,9 +115,14 @@ void AlertDialog::refit() {
 
 QSize AlertDialog::sizeHint() const {
     // The whole content when it fits; the layer limits the height and the content scrolls.
-    const int chrome =
-        2 * kPadding + m_title->sizeHint().height() + 2 * 16 + m_actions->sizeHint().height();
-    const int bodyHeight = m_body->layout() ? m_body->layout()->sizeHint().height() : 0;
+    const QMargins m = m_column->contentsMargins();
+    const int actions = m_actions->isEmpty() ? 0 : 16 + m_actions->sizeHint().height();
+    const int chrome = m.top() + m.bottom() + m_titleRow->sizeHint().height() + 16 + actions;
+    // Wrapped text needs its height at the body's width, not the one it would pick itself.
+    const QLayout* body = m_body->layout();
+    const int bodyHeight = !body                       ? 0
+                           : body->hasHeightForWidth() ? body->totalHeightForWidth(m_contentWidth)
+                                                       : body->sizeHint().height();
     return {m_contentWidth + 2 * kPadding + 2, chrome + bodyHeight + 2};
 }
 

@@ -8,10 +8,11 @@ class OverlayLayer;
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
-// The frame of the settings dialogs: a rounded surface card with the title, the content (which
+// The frame of the standard dialogs: a rounded surface card with the title, the content (which
 // scrolls when the window is too short for it) and a row of actions at the end. It opens on
-// the overlay host of a window; only its own buttons close it.
+// the overlay host of a window; unless asked otherwise, only its own buttons close it.
 class AlertDialog : public QWidget {
     Q_OBJECT
 
@@ -23,8 +24,13 @@ public:
     QWidget* body() const { return m_body; }
     QHBoxLayout* actions() const { return m_actions; }
 
-    // Opens over the window of the context widget; nullptr when there is no window.
-    OverlayLayer* openOver(QWidget* context);
+    // Puts a widget (a close icon) at the right end of the title row, with the room above the
+    // title and right of the widget given.
+    void setTitleTrailing(QWidget* widget, int top, int right);
+
+    // Opens over the window of the context widget; nullptr when there is no window. Only where
+    // asked does a click beside the dialog (or Escape) dismiss it.
+    OverlayLayer* openOver(QWidget* context, bool barrierDismissible = false);
     OverlayLayer* layer() const;
     bool isOpen() const;
     // Dismisses the dialog's layer; later calls do nothing.
@@ -40,6 +46,8 @@ protected:
 
 private:
     int m_contentWidth;
+    QVBoxLayout* m_column;
+    QHBoxLayout* m_titleRow;
     QLabel* m_title;
     QScrollArea* m_scroll;
     QWidget* m_body;

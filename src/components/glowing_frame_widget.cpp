@@ -59,6 +59,11 @@ QMargins GlowingFrameWidget::shadowMargins() {
                     std::max(up.right(), down.right()), std::max(up.bottom(), down.bottom()));
 }
 
+void GlowingFrameWidget::setFillColor(const QColor& color) {
+    m_fill = color;
+    update();
+}
+
 bool GlowingFrameWidget::animating() const {
     return m_animation->state() == QAbstractAnimation::Running;
 }
@@ -88,7 +93,7 @@ void GlowingFrameWidget::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(border);
     p.drawRoundedRect(box, kRadius, kRadius);
-    p.setBrush(colors.surface);
+    p.setBrush(m_fill.isValid() ? m_fill : colors.surface);
     p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
 }
 

@@ -21,6 +21,9 @@ public:
     // The margins that the shadows reach into, around the box.
     static QMargins shadowMargins();
 
+    // The box's colour; the theme's surface unless set.
+    void setFillColor(const QColor& color);
+
     bool animating() const;
     // The eased animation value, 0 to 1.
     qreal glow() const;
@@ -32,5 +35,6 @@ protected:
 
 private:
     QVariantAnimation* m_animation;
+    QColor m_fill;
     BoxShadowPainter m_shadows;
 };

@@ -66,8 +66,11 @@ class TestLoginPage : public QObject {
 
     QList<CustomPopupDialog*> dialogs() const {
         QList<CustomPopupDialog*> open;
-        for (OverlayLayer* layer : m_root->window().overlayHost()->layers())
-            open.append(qobject_cast<CustomPopupDialog*>(layer->content()));
+        // The popups after a sign-in lie on the same host; only the notices count here.
+        for (OverlayLayer* layer : m_root->window().overlayHost()->layers()) {
+            if (auto* dialog = qobject_cast<CustomPopupDialog*>(layer->content()))
+                open.append(dialog);
+        }
         return open;
     }
 

@@ -40,7 +40,8 @@ Json leadDetails(const DemoSourceState& sources) {
             {"profile_complete", true},
             {"users_with_no_permissions", 1},
             {"tenant", {{"uuid", DemoSourceState::kTenantUuid}}},
-            {"is_initial", false}};
+            // Still being set up, so the reminder after sign-in can be seen.
+            {"is_initial", true}};
 }
 
 ScriptedResponse jsonResponse(int status, const Json& body) {

@@ -1,5 +1,6 @@
 #include "core/api_settings.h"
 #include "core/clock.h"
+#include "local_service/demo_account_flows.h"
 #include "local_service/demo_accounts.h"
 #include "local_service/demo_chat.h"
 #include "local_service/demo_dashboard.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     addDemoAccountRoutes(service, Clock::system());
+    addDemoAccountFlowRoutes(service, Clock::system());
     addDemoDataSourceRoutes(service, Clock::system());
     addDemoDashboardRoutes(service, Clock::system());
     addDemoMemberRoutes(service, Clock::system());

@@ -4,9 +4,14 @@
 #include "app/router/app_router.h"
 #include "app/splash/splash_screen_page.h"
 #include "features/auth/login_page.h"
+#include "features/auth/reset_password_cont.h"
+#include "features/auth/reset_password_start.h"
+#include "features/auth/verify_account_page.h"
 #include "features/chat/page/chat_page.h"
 #include "features/mini_chat/logo_button_page.h"
 #include "features/mini_chat/tray_mini_chat_page.h"
+#include "features/settings/reset_password/reset_password_cont_internal.h"
+#include "features/settings/reset_password/reset_password_start_internal.h"
 #include "features/settings/settings_page.h"
 #include "features/settings/sources_setup/data_source_settings_page.h"
 #include "features/settings/sources_setup/sources_setup_page.h"
@@ -22,6 +27,17 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new SplashScreenPage;
     if (match.name == QLatin1String("login") && router.authProvider())
         return new LoginPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("verifyAccount"))
+        return new VerifyAccountPage(router);
+    if (match.name == QLatin1String("forgotPassword"))
+        return new ResetPasswordStart(router);
+    if (match.name == QLatin1String("forgotPasswordContinue"))
+        return new ResetPasswordCont(
+            match.queryParameter(QStringLiteral("email")).value_or(QString()), router);
+    if (match.name == QLatin1String("resetPasswordStart"))
+        return new ResetPasswordStartInternal(router);
+    if (match.name == QLatin1String("resetPasswordContinue"))
+        return new ResetPasswordContInternal(match.pathParameter(QStringLiteral("email")), router);
     if (match.name == QLatin1String("chat") && router.authProvider())
         return new ChatPage(ChatProvider::instance(), *router.authProvider());
     if (match.name == QLatin1String("userSetup") && router.authProvider())

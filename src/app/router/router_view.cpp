@@ -29,7 +29,7 @@ RouterView::Shell RouterView::makeShell(RouteShell kind) const {
     }
     if (kind == RouteShell::signedIn) {
         auto* authed = new NavPageShellAuthedWidget(m_router);
-        return {kind, new LoggedInFlowWrapper(authed), authed};
+        return {kind, new LoggedInFlowWrapper(m_router, authed), authed};
     }
     auto* decoration = new NavPageShellDecoration; // the settings pages
     return {kind, decoration, decoration};

@@ -1,13 +1,10 @@
 #include "features/auth/login_page.h"
 
 #include "app/router/app_router.h"
-#include "app/window/window_header_bar_widget.h"
 #include "components/busy_layer_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/form_password_input_widget.h"
 #include "components/form_text_input_widget.h"
-#include "components/info_footer_widget.h"
-#include "components/raised_card_widget.h"
 #include "components/round_button_widget.h"
 #include "components/side_titled_widget.h"
 #include "components/switch_button_widget.h"
@@ -17,18 +14,15 @@
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/session.h"
 #include "features/auth/login_validators.h"
+#include "features/auth/signed_out_card_page.h"
 #include "providers/auth_provider.h"
-#include "theme/assets.h"
 #include "theme/dark_theme.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -37,27 +31,8 @@
 
 namespace {
 
-constexpr int kSideMargin = 64;
-constexpr int kColumnGap = 25;
-constexpr int kLogoHeight = 114;
-constexpr int kCardWidth = 450;
 constexpr int kCardPadding = 30;
 constexpr int kFormGap = 15;
-
-QLabel* wideLogo(QWidget* parent) {
-    auto* logo = new QLabel(parent);
-    const qreal ratio = parent->devicePixelRatioF();
-    QImageReader reader;
-    assets::prepareReader(reader, assets::logoWithText());
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
-    pixmap = pixmap.scaledToHeight(int(kLogoHeight * ratio), Qt::SmoothTransformation);
-    pixmap.setDevicePixelRatio(ratio);
-    logo->setPixmap(pixmap);
-    logo->setAlignment(Qt::AlignCenter);
-    logo->setFixedHeight(kLogoHeight);
-    logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
-    return logo;
-}
 
 } // namespace
 
@@ -66,32 +41,7 @@ LoginPage::LoginPage(AuthProvider& auth, AppRouter& router, QWidget* parent)
     , m_auth(auth)
     , m_router(router) {
     setObjectName(QStringLiteral("loginPage"));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    // The page runs under the title bar; the same room below keeps the column centred.
-    column->setContentsMargins(kSideMargin, WindowHeaderBarWidget::kHeight, kSideMargin,
-                               WindowHeaderBarWidget::kHeight);
-    column->setSpacing(kColumnGap);
-    column->addStretch(1);
-    column->addWidget(wideLogo(content));
-    // The card's glow reaches into the gap above it.
-    QWidget* card = buildCard();
-    card->setParent(content);
-    column->addWidget(card, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    // setWidget() turns the filling back on; the shell's background must show through.
-    content->setAutoFillBackground(false);
-    grid->addWidget(scroll, 0, 0);
-
-    grid->addWidget(new InfoFooterWidget(this), 0, 0, Qt::AlignBottom | Qt::AlignRight);
+    signed_out_card_page::layOut(this, buildCard(), true);
 
     // The page's focus is the user name: where the keyboard starts, and where it returns after a
     // popup that opened while the page had cleared it (on submitting).
@@ -103,11 +53,9 @@ LoginPage::LoginPage(AuthProvider& auth, AppRouter& router, QWidget* parent)
 
 QWidget* LoginPage::buildCard() {
     const AppTheme& theme = darkTheme();
-    auto* card = new RaisedCardWidget;
-    card->setCardWidth(kCardWidth);
-    auto* form = new QVBoxLayout(card);
-    form->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    auto* form = new QVBoxLayout;
     form->setSpacing(kFormGap);
+    QWidget* card = signed_out_card_page::card(form, kCardPadding);
 
     form->addWidget(textLabel(tr("Sign in"), theme.text.titleLarge, theme.colors.onSurface, card));
 

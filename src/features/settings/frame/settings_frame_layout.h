@@ -95,7 +95,7 @@ inline constexpr SettingsFrameLayout setupGuide{fixedWidth(650),     kContent, 2
 inline constexpr SettingsFrameLayout passwordChangeStart{
     fixedWidth(450), kContent, 25, 0, kSettings, BusyIndicator::animatedLogo, 130, true};
 inline constexpr SettingsFrameLayout passwordChangeContinue{
-    fixedWidth(450), kContent, 25, 0, kSettings, BusyIndicator::none, 30, true};
+    fixedWidth(450), kContent, 25, 0, kSettings, BusyIndicator::none, 30, true, 45};
 inline constexpr SettingsFrameLayout reportsSetup{
     fixedWidth(650), kThreeQuarters, 10, 0, kSettings, BusyIndicator::progress, 30, false};
 inline constexpr SettingsFrameLayout companyProfile{
