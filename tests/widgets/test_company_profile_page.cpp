@@ -215,6 +215,20 @@ private slots:
         QCOMPARE(m_f->service.requestsTo(kComplete).size(), 1);
         QCOMPARE(m_f->popups().size(), 1);
     }
+
+    // Leaving while the save runs: nothing lands on the closed page, yet the firm's profile
+    // counts as complete once the service has taken it.
+    void aSaveThatEndsAfterLeavingStillCounts() {
+        signInWithCompany();
+        ScriptedResponse slow = ScriptedResponse::json(200, "{}");
+        slow.delayMs = 200;
+        m_f->service.on("POST", kComplete, slow);
+        open();
+        press();
+        delete m_page.data();
+        QTRY_COMPARE(m_f->auth->profileComplete(), std::optional<bool>(true));
+        QVERIFY(m_f->popups().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestCompanyProfilePage)

@@ -117,7 +117,10 @@ QCoro::Task<> CompanyProfilePage::_confirmChanges() {
     Json form = Json::object();
     for (qsizetype i = 0; i < m_fields.size(); ++i)
         form[kFields[size_t(i)].key] = json::toStd(m_fields[i]->text().trimmed());
-    const std::optional<QString> token = m_auth.jwtToken();
+    // The sign-in state outlives the page: a save that ends after the user has left still
+    // marks the profile complete.
+    AuthProvider& auth = m_auth;
+    const std::optional<QString> token = auth.jwtToken();
     bool saved = false;
     if (token) {
         try {
@@ -127,10 +130,11 @@ QCoro::Task<> CompanyProfilePage::_confirmChanges() {
             // Told below without the service's message.
         }
     }
+    if (saved)
+        auth.markProfileComplete();
     if (!self)
         co_return;
     if (saved) {
-        m_auth.markProfileComplete();
         CustomPopupDialog::show(this, QStringLiteral("Profile updated."),
                                 QStringLiteral("Profile Updated"));
     } else {

@@ -25,10 +25,11 @@ namespace setup_guide_icons {
 
 QIcon link(int size, const QColor& color) {
     return drawn(size, color, [](QPainter& p) {
-        // Two rounded links, side by side, overlapping in the middle.
-        p.drawRoundedRect(QRectF(2.5, 8, 10, 8), 4, 4);
-        p.drawRoundedRect(QRectF(11.5, 8, 10, 8), 4, 4);
-        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+        // Two rounded links at a slant, hooked into each other.
+        p.translate(12, 12);
+        p.rotate(-45);
+        p.drawRoundedRect(QRectF(-10.5, -3.5, 12, 7), 3.5, 3.5);
+        p.drawRoundedRect(QRectF(-1.5, -3.5, 12, 7), 3.5, 3.5);
     });
 }
 
