@@ -56,8 +56,9 @@ QLabel* guideLabel(const QString& text, const QFont& font, QWidget* parent,
     auto* label = new QLabel(parent);
     if (bodyLineHeight) {
         label->setTextFormat(Qt::RichText);
-        label->setText(QStringLiteral("<p style=\"line-height:160%; margin:0\">%1</p>")
-                           .arg(text.toHtmlEscaped()));
+        label->setText(
+            QStringLiteral("<p style=\"line-height:160%; margin:0; white-space:pre-wrap\">%1</p>")
+                .arg(text.toHtmlEscaped()));
     } else {
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
