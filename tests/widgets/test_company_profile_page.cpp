@@ -10,8 +10,11 @@
 #include "support/screenshot.h"
 
 #include <QLineEdit>
+#include <QObject>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -131,14 +134,15 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(QByteArray, body);
         signInWithCompany();
-        bool saved = false;
-        m_f->service.on("POST", kComplete, [&saved](const RecordedRequest&) {
-            saved = true;
+        // Shared with the service's scripts, which outlive this function.
+        const auto saved = std::make_shared<bool>(false);
+        m_f->service.on("POST", kComplete, [saved](const RecordedRequest&) {
+            *saved = true;
             return ScriptedResponse::json(200, R"({"server_message":"ok"})");
         });
         // Once saved, the service reports the profile complete.
-        m_f->service.on("GET", kLeadDetails, [&saved](const RecordedRequest&) {
-            return ScriptedResponse::json(200, leadDetails("Dee Ltd", saved));
+        m_f->service.on("GET", kLeadDetails, [saved](const RecordedRequest&) {
+            return ScriptedResponse::json(200, leadDetails("Dee Ltd", *saved));
         });
         open();
         QVERIFY(!SettingsHubSnapshot::of(*m_f->auth).isCompanyFilled);
@@ -224,9 +228,15 @@ private slots:
         slow.delayMs = 200;
         m_f->service.on("POST", kComplete, slow);
         open();
+        // The reloads answer "not complete", so only the save itself can announce it.
+        bool announcedComplete = false;
+        QObject listening;
+        connect(m_f->auth.get(), &AuthProvider::changed, &listening, [&] {
+            announcedComplete = announcedComplete || m_f->auth->profileComplete() == true;
+        });
         press();
         delete m_page.data();
-        QTRY_COMPARE(m_f->auth->profileComplete(), std::optional<bool>(true));
+        QTRY_VERIFY(announcedComplete);
         QVERIFY(m_f->popups().isEmpty());
     }
 };
