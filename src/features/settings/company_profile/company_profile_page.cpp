@@ -20,13 +20,13 @@ namespace {
 
 using Keyboard = LabelledTextField::Keyboard;
 
-struct FieldSpec {
+struct ProfileField {
     const char* label;
     const char* key; // in AuthProvider::companyDetails and in the saved form
     Keyboard keyboard = Keyboard::text;
 };
 
-constexpr std::array<FieldSpec, 9> kFields{{
+constexpr std::array<ProfileField, 9> kFields{{
     {"Company Name", "company_name"},
     {"Contact First Name", "contact_first_name"},
     {"Contact Last Name", "contact_last_name"},
@@ -65,10 +65,10 @@ CompanyProfilePage::CompanyProfilePage(AuthProvider& auth, AppRouter& router, QW
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kFieldGap);
-    for (const FieldSpec& spec : kFields) {
-        auto* field = new LabelledTextField(QString::fromLatin1(spec.label), spec.keyboard, form);
-        field->setObjectName(QString::fromLatin1(spec.key));
-        field->setText(shownValue(details, spec.key));
+    for (const ProfileField& entry : kFields) {
+        auto* field = new LabelledTextField(QString::fromLatin1(entry.label), entry.keyboard, form);
+        field->setObjectName(QString::fromLatin1(entry.key));
+        field->setText(shownValue(details, entry.key));
         column->addWidget(field);
         m_fields.append(field);
     }
