@@ -33,6 +33,7 @@ AppTheme buildTheme() {
     c.shadow = QColor(0xDA4CFF);
     c.inverseSurface = QColor(0x121212);
     c.onInverseSurface = QColor(0xFAFAFA);
+    c.surfaceContainerHighest = QColor(0xECEDEF);
     theme.disabledColor = QColor(255, 255, 255, 0x62);
 
     // Weights follow the usual Material type scale: titles and labels medium, the rest regular.

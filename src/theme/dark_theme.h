@@ -22,6 +22,8 @@ struct ColorScheme {
     QColor shadow;
     QColor inverseSurface;
     QColor onInverseSurface;
+    // Not among the named roles: boxes that sit on a surface card, a step darker than it.
+    QColor surfaceContainerHighest;
 };
 
 // The Lato type scale, sizes in logical pixels.

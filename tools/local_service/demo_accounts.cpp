@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/jwt.h"
+#include "local_service/demo_company_profile.h"
 #include "local_service/demo_datasources.h"
 #include "local_service/demo_source_state.h"
 #include "support/test_tokens.h"
@@ -103,14 +104,18 @@ void addDemoAccountRoutes(FakeService& service, const Clock& clock) {
         return account ? jsonResponse(200, profileOf(*account)) : unauthorized();
     });
 
+    const DemoCompanyProfile& company = DemoCompanyProfile::of(service);
     service.on(
-        "GET", "/api/v1/core/lead/details/", [&clock, &sources](const RecordedRequest& request) {
+        "GET", "/api/v1/core/lead/details/",
+        [&clock, &sources, &company](const RecordedRequest& request) {
             const auto account = accountOf(request, clock);
             if (!account)
                 return unauthorized();
             if (account->userType == 30)
                 return jsonResponse(403, {{"server_message", "Only the firm's lead and agents"}});
-            return jsonResponse(200, leadDetails(sources));
+            Json details = leadDetails(sources);
+            company.applyTo(details);
+            return jsonResponse(200, details);
         });
 
     service.on("GET", "/api/v1/core/client/datasources/",

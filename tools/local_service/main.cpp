@@ -3,6 +3,7 @@
 #include "local_service/demo_account_flows.h"
 #include "local_service/demo_accounts.h"
 #include "local_service/demo_chat.h"
+#include "local_service/demo_company_profile.h"
 #include "local_service/demo_dashboard.h"
 #include "local_service/demo_datasources.h"
 #include "local_service/demo_members.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
     addDemoDashboardRoutes(service, Clock::system());
     addDemoMemberRoutes(service, Clock::system());
     addDemoPermissionRoutes(service, Clock::system());
+    addDemoCompanyProfileRoutes(service, Clock::system());
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
     addDemoChat(service, chat, Clock::system());

@@ -10,9 +10,11 @@
 #include "features/chat/page/chat_page.h"
 #include "features/mini_chat/logo_button_page.h"
 #include "features/mini_chat/tray_mini_chat_page.h"
+#include "features/settings/company_profile/company_profile_page.h"
 #include "features/settings/reset_password/reset_password_cont_internal.h"
 #include "features/settings/reset_password/reset_password_start_internal.h"
 #include "features/settings/settings_page.h"
+#include "features/settings/setup_guide/setup_guide_page.h"
 #include "features/settings/sources_setup/data_source_settings_page.h"
 #include "features/settings/sources_setup/sources_setup_page.h"
 #include "features/users/client_management_page.h"
@@ -73,6 +75,10 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
                                           QStringLiteral("google-drive"),
                                           match.queryFlag(QStringLiteral("authStarted")),
                                           match.queryFlag(QStringLiteral("guide")));
+    if (match.name == QLatin1String("companyProfile") && router.authProvider())
+        return new CompanyProfilePage(*router.authProvider(), router);
+    if (match.name == QLatin1String("setupGuide"))
+        return new SetupGuidePage(router);
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match, router);

@@ -176,6 +176,11 @@ void SettingsPageFrame::setFirstLoadPending(bool pending) {
         m_busyLayer->raise();
 }
 
+int SettingsPageFrame::cardRoom() const {
+    return std::max(0, height() - WindowHeaderBarWidget::kHeight - kSideMargin -
+                           settings_frame::kLogoHeight - m_layout.logoGap - m_layout.gapBelow);
+}
+
 void SettingsPageFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyCardSize();

@@ -36,6 +36,10 @@ public:
     InfoFooterWidget* footer() const { return m_footer; }
     BusyLayerWidget* busyLayer() const { return m_busyLayer; }
 
+    // The tallest the card can be without the page scrolling: the page less the title bar,
+    // the margin below, the logo and the gaps.
+    int cardRoom() const;
+
     // Shows or removes the busy layer (pages without one ignore it).
     void setBusy(bool busy);
     bool isBusy() const;
