@@ -7,6 +7,7 @@
 #include "features/chat/page/chat_page.h"
 #include "features/mini_chat/logo_button_page.h"
 #include "features/mini_chat/tray_mini_chat_page.h"
+#include "features/settings/reports_setup/reports_setup_page.h"
 #include "features/settings/settings_page.h"
 #include "features/settings/sources_setup/data_source_settings_page.h"
 #include "features/settings/sources_setup/sources_setup_page.h"
@@ -57,6 +58,8 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
                                           QStringLiteral("google-drive"),
                                           match.queryFlag(QStringLiteral("authStarted")),
                                           match.queryFlag(QStringLiteral("guide")));
+    if (match.name == QLatin1String("reportsSetup") && router.authProvider())
+        return new ReportsSetupPage(*router.authProvider(), router);
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match, router);
