@@ -22,8 +22,12 @@ FilterChip::FilterChip(const QString& label, Kind kind, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFont(darkTheme().text.bodyMedium);
     setAccessibleName(kind == Kind::removable ? tr("Remove %1").arg(label) : label);
-    // The tick takes room while the chip is selected.
-    connect(this, &QAbstractButton::toggled, this, [this] { updateGeometry(); });
+}
+
+void FilterChip::checkStateSet() {
+    // The tick takes room while the chip is selected, however the state was set.
+    updateGeometry();
+    QAbstractButton::checkStateSet();
 }
 
 QSize FilterChip::sizeHint() const {

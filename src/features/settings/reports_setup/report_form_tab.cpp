@@ -58,6 +58,7 @@ ReportFormTab::ReportFormTab(QWidget* parent)
     m_frequency = field(tr("Frequency"));
     column->addStretch(1);
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on; the card shows through
     outer->addWidget(m_scroll, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -228,6 +228,14 @@ ReportTableView::ReportTableView(QWidget* parent)
     palette.setColor(QPalette::WindowText, theme.colors.onSurface);
     setPalette(palette);
     header->setPalette(palette);
+    // The headings keep the columns' gap of 16 to their right, like the cells.
+    QColor rule = theme.colors.outlineVariant;
+    rule.setAlpha(90);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; "
+                                         "border: none; border-bottom: 1px solid %3; "
+                                         "padding: 6px 16px 6px 0; font-weight: bold; }")
+                              .arg(theme.colors.surface.name(), theme.colors.onSurface.name(),
+                                   rule.name(QColor::HexArgb)));
     viewport()->setAutoFillBackground(false);
     applyThinScrollBarStyle(verticalScrollBar(), 0, 2);
     connect(m_delegate, &ReportRowDelegate::actionPressed, this, &ReportTableView::actionPressed);
