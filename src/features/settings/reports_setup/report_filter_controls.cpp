@@ -108,7 +108,7 @@ MultiSelectFilter::MultiSelectFilter(const QString& key, const Json& option, Cha
     column->addWidget(greyLabel(label(), theme.text.bodyMedium, this));
     column->addSpacing(6);
     auto* chipBox = new QWidget(this);
-    auto* chipRow = new WrapLayout(8, 4, chipBox);
+    auto* chipRow = m_chipRow = new WrapLayout(8, 4, chipBox);
     for (const Json& choice : objectEntries(option.value("choices", Json()))) {
         const QString value = textOr(choice, "value", QStringLiteral("null"));
         auto* chip =
@@ -142,6 +142,8 @@ void MultiSelectFilter::showState(const FilterState& state) {
         const QSignalBlocker quiet(m_chips[i]);
         m_chips[i]->setChecked(m_current.contains(m_values[i]));
     }
+    // A chip's width follows its tick; the row is laid out again with the new widths.
+    m_chipRow->invalidate();
     m_all->setVisible(m_current.isEmpty());
 }
 
@@ -183,16 +185,18 @@ DynamicSelectFilter::DynamicSelectFilter(const QString& key, const Json& option,
     m_completer->setFilterMode(Qt::MatchContains);
     m_completer->setCompletionMode(QCompleter::PopupCompletion);
     m_completer->setMaxVisibleItems(6); // dense rows: at most 200 high
-    m_completer->popup()->setFont(theme.text.bodyMedium);
-    m_completer->popup()->setMaximumWidth(400);
-    m_completer->popup()->setMaximumHeight(200);
-    QPalette listPalette = m_completer->popup()->palette();
-    listPalette.setColor(QPalette::Base, theme.colors.surface);
-    listPalette.setColor(QPalette::Text, theme.colors.onSurface);
-    listPalette.setColor(QPalette::Highlight, theme.colors.primary);
-    listPalette.setColor(QPalette::HighlightedText, theme.colors.onPrimary);
-    m_completer->popup()->setPalette(listPalette);
-    m_edit->setCompleter(m_completer);
+    QAbstractItemView* list = m_completer->popup();
+    list->setFont(theme.text.bodyMedium);
+    list->setStyleSheet(
+        QStringLiteral("QListView { background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 8px; padding: 4px; outline: none; }"
+                       " QListView::item { padding: 5px 8px; border-radius: 6px; }"
+                       " QListView::item:selected { background: %4; color: %2; }")
+            .arg(theme.colors.surface.name(), theme.colors.onSurface.name(),
+                 theme.colors.outlineVariant.name(), theme.colors.surfaceDim.name()));
+    // Driven here rather than by the field, so the list opens under the whole box.
+    m_completer->setWidget(m_edit);
+    connect(m_edit, &QLineEdit::textEdited, this, &DynamicSelectFilter::openOptions);
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this](const QModelIndex& index) {
                 const QString id = index.data(kIdRole).toString();
@@ -215,11 +219,25 @@ DynamicSelectFilter::DynamicSelectFilter(const QString& key, const Json& option,
 
 bool DynamicSelectFilter::eventFilter(QObject* watched, QEvent* event) {
     // A click into the field offers every unselected option before anything is typed.
-    if (watched == m_edit && event->type() == QEvent::MouseButtonPress && m_edit->isEnabled()) {
-        m_completer->setCompletionPrefix(m_edit->text());
-        m_completer->complete();
-    }
+    if (watched == m_edit && event->type() == QEvent::MouseButtonPress && m_edit->isEnabled())
+        openOptions();
     return ReportFilterControl::eventFilter(watched, event);
+}
+
+void DynamicSelectFilter::openOptions() {
+    m_completer->setCompletionPrefix(m_edit->text());
+    if (m_completer->completionCount() == 0) {
+        m_completer->popup()->hide();
+        return;
+    }
+    // Under the outline, from its left edge, at most 400 wide and 200 high.
+    const QPoint box = m_edit->mapFrom(m_searchBox, QPoint(0, 0));
+    const int width = std::min(400, m_searchBox->width());
+    const int rows = std::min(m_completer->completionCount(), 6);
+    m_completer->popup()->setFixedWidth(width);
+    m_completer->popup()->setFixedHeight(std::min(200, rows * 32 + 10));
+    m_completer->complete(
+        QRect(box.x(), box.y(), width, outlined_box::kFieldHeight + outlined_box::kLabelRoom + 4));
 }
 
 QStringList DynamicSelectFilter::offeredNames() const {

@@ -80,6 +80,7 @@ public:
 
 private:
     QList<FilterChip*> m_chips;
+    WrapLayout* m_chipRow;
     QStringList m_values;
     QStringList m_current;
     QLabel* m_all;
@@ -110,6 +111,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openOptions();
     QString nameForId(const QString& id) const;
 
     OutlinedBox* m_loadingBox;
