@@ -253,6 +253,13 @@ private slots:
         QTRY_VERIFY(settled());
         awaitTask(m_page->onToolChanged(toolNamed(*m_page, "sprint")));
         QCOMPARE(m_page->filterValues().dump(), R"({"status":[],"priority":"all","assignees":[]})");
+        // Chips pressed by the user take room for their tick.
+        auto* status = qobject_cast<MultiSelectFilter*>(m_page->filterControl("status"));
+        QTest::mouseClick(status->chips()[0], Qt::LeftButton);
+        QTest::mouseClick(status->chips()[2], Qt::LeftButton);
+        QCOMPARE(m_page->filterValues().at("status").dump(), R"(["todo","done"])");
+        for (FilterChip* chip : status->chips())
+            QTRY_COMPARE(chip->width(), chip->sizeHint().width());
         m_page->setFilterValue("priority", "high");
         m_page->initFilterDefaults();
         QCOMPARE(m_page->filterValues().at("priority").dump(), R"("all")");
@@ -506,6 +513,9 @@ private slots:
         QCOMPARE(status->chips()[0]->isChecked(), true);
         QCOMPARE(status->chips()[1]->isChecked(), false);
         QVERIFY(!status->allLabel()->isVisible());
+        // A selected chip makes room for its tick.
+        for (FilterChip* chip : status->chips())
+            QTRY_COMPARE(chip->width(), chip->sizeHint().width());
         QVERIFY(m_page->formTab()->cancelButton()->isVisible());
         QCOMPARE(m_page->formTab()->submitButton()->text(), "Save changes");
 

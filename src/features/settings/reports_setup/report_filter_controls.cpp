@@ -141,6 +141,7 @@ void MultiSelectFilter::showState(const FilterState& state) {
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const QSignalBlocker quiet(m_chips[i]);
         m_chips[i]->setChecked(m_current.contains(m_values[i]));
+        m_chips[i]->updateGeometry();
     }
     // A chip's width follows its tick; the row is laid out again with the new widths.
     m_chipRow->invalidate();
@@ -235,7 +236,8 @@ void DynamicSelectFilter::openOptions() {
     const int width = std::min(400, m_searchBox->width());
     const int rows = std::min(m_completer->completionCount(), 6);
     m_completer->popup()->setFixedWidth(width);
-    m_completer->popup()->setFixedHeight(std::min(200, rows * 32 + 10));
+    const int rowHeight = std::max(20, m_completer->popup()->sizeHintForRow(0));
+    m_completer->popup()->setFixedHeight(std::min(200, rows * rowHeight + 12));
     m_completer->complete(
         QRect(box.x(), box.y(), width, outlined_box::kFieldHeight + outlined_box::kLabelRoom + 4));
 }

@@ -64,8 +64,11 @@ QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const Json& row = m_rows[index.row()];
+    // The columns that may be cut carry their whole text as a tooltip.
+    const bool cut = index.column() == Column::tool || index.column() == Column::tenant ||
+                     index.column() == Column::filters;
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole ||
-        (role == Qt::ToolTipRole && index.column() == Column::filters)) {
+        (role == Qt::ToolTipRole && cut)) {
         switch (index.column()) {
         case Column::source:
             return textOr(row, "datasource_display", textOr(row, "datasource", "-"));
@@ -215,7 +218,9 @@ ReportTableView::ReportTableView(QWidget* parent)
     QHeaderView* header = horizontalHeader();
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The tool and the company share what the other columns leave.
     header->setSectionResizeMode(ReportRowsModel::tool, QHeaderView::Stretch);
+    header->setSectionResizeMode(ReportRowsModel::tenant, QHeaderView::Stretch);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(40);
     QPalette palette = this->palette();
