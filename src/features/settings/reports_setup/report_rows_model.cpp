@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QToolTip>
 
 using report_rules::textOr;
@@ -25,6 +26,9 @@ constexpr int kRowHeight = 52;
 // The text in at most two lines of the width, the second cut with an ellipsis.
 QStringList twoLines(const QString& text, const QFont& font, int width) {
     QTextLayout layout(text, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
     layout.beginLayout();
     QStringList lines;
     while (lines.size() < 2) {
@@ -129,8 +133,13 @@ void ReportRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->setFont(font);
         p->setPen(theme.colors.onSurface);
         const QString text = index.data().toString();
-        if (index.column() == ReportRowsModel::filters) {
-            const QStringList lines = twoLines(text, font, std::min(kFiltersWidth, cell.width()));
+        const int column = index.column();
+        if (column == ReportRowsModel::filters || column == ReportRowsModel::tool ||
+            column == ReportRowsModel::tenant) {
+            const int width = column == ReportRowsModel::filters
+                                  ? std::min(kFiltersWidth, cell.width())
+                                  : cell.width();
+            const QStringList lines = twoLines(text, font, width);
             const int lineHeight = QFontMetrics(font).height();
             int y = cell.center().y() - int(lines.size()) * lineHeight / 2;
             for (const QString& line : lines) {
