@@ -386,6 +386,20 @@ private slots:
         QVERIFY(m_f->service.requestsTo(kReports).isEmpty());
     }
 
+    void keyboardRunsTheRowButtons() {
+        open();
+        m_page->tabBar()->setCurrentIndex(1);
+        ReportTableView* table = m_page->listTab()->table();
+        table->setCurrentIndex(table->rows()->index(0, 0));
+        QTest::keyClick(table, Qt::Key_Delete);
+        QTRY_COMPARE(m_f->service.requestsTo(kConfig + "1/").size(), 1);
+        QTRY_VERIFY(settled());
+        table->setCurrentIndex(table->rows()->index(0, 0));
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_VERIFY(m_page->editingRow().has_value());
+        QTRY_VERIFY(settled());
+    }
+
     void failedRemovalAndTest_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("title");

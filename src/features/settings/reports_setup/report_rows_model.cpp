@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -123,6 +124,12 @@ void ReportRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const AppTheme& theme = darkTheme();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
+    // The keyboard's current row.
+    if (option.state & QStyle::State_Selected) {
+        QColor back = theme.colors.onSurface;
+        back.setAlpha(14);
+        p->fillRect(option.rect, back);
+    }
     const QRect cell = option.rect.adjusted(0, 0, -kGap, 0);
     if (index.column() == ReportRowsModel::actions) {
         user_icons::pencil(kIconSize, theme.colors.onSurface)
@@ -216,9 +223,9 @@ ReportTableView::ReportTableView(QWidget* parent)
     setShowGrid(false);
     setWordWrap(false);
     setMouseTracking(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -253,6 +260,19 @@ ReportTableView::ReportTableView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     applyThinScrollBarStyle(verticalScrollBar(), 0, 2);
     connect(m_delegate, &ReportRowDelegate::actionPressed, this, &ReportTableView::actionPressed);
+}
+
+void ReportTableView::keyPressEvent(QKeyEvent* event) {
+    const int row = currentIndex().row();
+    if (row >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        press(row, ReportRowDelegate::Action::edit);
+        return;
+    }
+    if (row >= 0 && event->key() == Qt::Key_Delete) {
+        press(row, ReportRowDelegate::Action::remove);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void ReportTableView::press(int row, ReportRowDelegate::Action action) {

@@ -65,6 +65,10 @@ public:
 signals:
     void actionPressed(int row, ReportRowDelegate::Action action);
 
+protected:
+    // Enter edits the current row and Delete removes it, as its buttons do.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     ReportRowsModel* m_model;
     ReportRowDelegate* m_delegate;
