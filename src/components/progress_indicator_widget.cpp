@@ -26,12 +26,18 @@ bool ProgressIndicatorWidget::animating() const {
     return m_animation->state() == QAbstractAnimation::Running;
 }
 
+void ProgressIndicatorWidget::setStrokeWidth(qreal width) {
+    m_stroke = width;
+    update();
+}
+
 void ProgressIndicatorWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(darkTheme().colors.primary, 4, Qt::SolidLine, Qt::FlatCap);
+    QPen pen(darkTheme().colors.primary, m_stroke, Qt::SolidLine, Qt::FlatCap);
     p.setPen(pen);
-    const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const qreal inset = m_stroke / 2;
+    const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     // The arc grows and shrinks while the whole turns, so it never looks still.
     const qreal span = 30 + 240 * (0.5 - 0.5 * std::cos(m_phase * 2 * M_PI));
     const qreal start = -m_phase * 720;

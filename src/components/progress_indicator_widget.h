@@ -12,6 +12,8 @@ public:
     explicit ProgressIndicatorWidget(QWidget* parent = nullptr);
 
     bool animating() const;
+    // The ring's width (4 unless set); the ring keeps half of it clear of the edge.
+    void setStrokeWidth(qreal width);
     QSize sizeHint() const override { return {36, 36}; }
 
 protected:
@@ -22,4 +24,5 @@ protected:
 private:
     QVariantAnimation* m_animation;
     qreal m_phase = 0;
+    qreal m_stroke = 4;
 };

@@ -1,5 +1,6 @@
 #include "components/searchable_drop_down.h"
 
+#include "components/outlined_box.h"
 #include "components/overlay_layer.h"
 #include "components/search_key_filter.h"
 #include "theme/app_icons.h"
@@ -21,20 +22,14 @@
 
 namespace {
 
-constexpr int kFieldHeight = 56;
-constexpr int kLabelRoom = 8; // above the outline, for the floating label
-constexpr int kPaddingX = 14;
-constexpr qreal kRadius = 8;
+using outlined_box::kFieldHeight;
+using outlined_box::kLabelRoom;
+using outlined_box::kPaddingX;
+using outlined_box::kRadius;
 constexpr int kChevronSize = 20;
 constexpr int kRowHeight = 40;
 constexpr int kPopupMargin = 8;
 constexpr int kGap = 4; // between the field and its list
-
-QFont labelFont() {
-    QFont font = darkTheme().text.bodySmall;
-    font.setWeight(QFont::Medium);
-    return font;
-}
 
 // The widget the list opens on: the dialog layer the field lies on, else its window.
 QWidget* hostOf(QWidget* field) {
@@ -398,35 +393,18 @@ QSize SearchableDropDown::minimumSizeHint() const {
 }
 
 void SearchableDropDown::paintEvent(QPaintEvent*) {
+    using outlined_box::State;
     const AppTheme& theme = darkTheme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool active = isEnabled();
     const bool lit = active && (hasFocus() || isOpen());
-    QColor border = lit ? theme.colors.primary : theme.colors.outlineVariant;
+    const QColor border = outlined_box::paint(
+        p, rect(), m_label, lit ? State::focused : (active ? State::idle : State::disabled));
     QColor text = theme.colors.onSurface;
-    if (!active) {
-        border.setAlpha(90);
+    if (!active)
         text.setAlpha(97);
-    }
-    const QRectF box = QRectF(rect()).adjusted(1, kLabelRoom, -1, -1);
-    p.setPen(QPen(border, lit ? 2 : 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box, kRadius, kRadius);
-
-    // The label sits on the outline, on a patch of the card's colour.
-    const QFont small = labelFont();
-    const QFontMetrics smallMetrics(small);
-    const int labelWidth =
-        // A little slack: the advance is rounded, and eliding at it exactly cuts the label.
-        std::min(smallMetrics.horizontalAdvance(m_label) + 2, int(box.width()) - 2 * kPaddingX);
-    const QRect labelBox(kPaddingX - 4, kLabelRoom - smallMetrics.height() / 2, labelWidth + 8,
-                         smallMetrics.height());
-    p.fillRect(labelBox, theme.colors.surface);
-    p.setFont(small);
-    p.setPen(lit ? theme.colors.primary : (active ? theme.colors.outlineVariant : border));
-    p.drawText(labelBox.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               smallMetrics.elidedText(m_label, Qt::ElideRight, labelWidth));
+    const QRectF box = outlined_box::boxOf(rect());
 
     const QRect inner = box.toRect().adjusted(kPaddingX, 0, -(kPaddingX + kChevronSize + 6), 0);
     const QFont body = theme.text.bodyLarge;

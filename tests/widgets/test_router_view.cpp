@@ -15,6 +15,7 @@
 #include "components/custom_popup_dialog.h"
 #include "components/overlay_host.h"
 #include "features/auth/login_page.h"
+#include "features/settings/reports_setup/reports_setup_page.h"
 #include "providers/auth_provider.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
@@ -37,6 +38,8 @@ QString pageName(QWidget* page) {
         return QStringLiteral("login");
     if (qobject_cast<PageNotFoundPage*>(page))
         return QStringLiteral("notFound");
+    if (qobject_cast<ReportsSetupPage*>(page))
+        return QStringLiteral("reportsSetup");
     return QStringLiteral("?");
 }
 

@@ -8,6 +8,7 @@
 #include "local_service/demo_datasources.h"
 #include "local_service/demo_members.h"
 #include "local_service/demo_permissions.h"
+#include "local_service/demo_reports.h"
 #include "support/fake_chat_socket.h"
 
 #include <QCommandLineParser>
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
     addDemoMemberRoutes(service, Clock::system());
     addDemoPermissionRoutes(service, Clock::system());
     addDemoCompanyProfileRoutes(service, Clock::system());
+    addDemoReportRoutes(service, Clock::system());
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
     addDemoChat(service, chat, Clock::system());

@@ -11,6 +11,7 @@
 #include "features/mini_chat/logo_button_page.h"
 #include "features/mini_chat/tray_mini_chat_page.h"
 #include "features/settings/company_profile/company_profile_page.h"
+#include "features/settings/reports_setup/reports_setup_page.h"
 #include "features/settings/reset_password/reset_password_cont_internal.h"
 #include "features/settings/reset_password/reset_password_start_internal.h"
 #include "features/settings/settings_page.h"
@@ -79,6 +80,8 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new CompanyProfilePage(*router.authProvider(), router);
     if (match.name == QLatin1String("setupGuide"))
         return new SetupGuidePage(router);
+    if (match.name == QLatin1String("reportsSetup") && router.authProvider())
+        return new ReportsSetupPage(*router.authProvider(), router);
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match, router);

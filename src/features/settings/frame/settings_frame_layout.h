@@ -96,8 +96,9 @@ inline constexpr SettingsFrameLayout passwordChangeStart{
     fixedWidth(450), kContent, 25, 0, kSettings, BusyIndicator::animatedLogo, 130, true};
 inline constexpr SettingsFrameLayout passwordChangeContinue{
     fixedWidth(450), kContent, 25, 0, kSettings, BusyIndicator::none, 30, true, 45};
+// Its two tabs keep their own insets of 30.
 inline constexpr SettingsFrameLayout reportsSetup{
-    fixedWidth(650), kThreeQuarters, 10, 0, kSettings, BusyIndicator::progress, 30, false};
+    fixedWidth(650), kThreeQuarters, 10, 0, kSettings, BusyIndicator::progress, 30, false, 0};
 inline constexpr SettingsFrameLayout companyProfile{
     fixedWidth(450), kThreeQuarters, 10, 0, kSettings, BusyIndicator::progress, 30, false};
 

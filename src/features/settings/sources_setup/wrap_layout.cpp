@@ -3,8 +3,12 @@
 #include <QWidget>
 
 WrapLayout::WrapLayout(int gap, QWidget* parent)
+    : WrapLayout(gap, gap, parent) {}
+
+WrapLayout::WrapLayout(int gap, int lineGap, QWidget* parent)
     : QLayout(parent)
-    , m_gap(gap) {
+    , m_gap(gap)
+    , m_lineGap(lineGap) {
     setContentsMargins(0, 0, 0, 0);
 }
 
@@ -54,7 +58,7 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
         const QSize hint = item->sizeHint();
         if (x > rect.x() && x + hint.width() > rect.right() + 1) {
             x = rect.x();
-            y += lineHeight + m_gap;
+            y += lineHeight + m_lineGap;
             lineHeight = 0;
         }
         if (apply)

@@ -4,10 +4,11 @@
 #include <QList>
 
 // Lays its items out in a row at their own sizes and wraps onto further lines when the row is
-// full, with the same gap between items and between lines.
+// full, with the same gap between items and between lines unless a line gap is given.
 class WrapLayout : public QLayout {
 public:
     explicit WrapLayout(int gap, QWidget* parent = nullptr);
+    WrapLayout(int gap, int lineGap, QWidget* parent);
     ~WrapLayout() override;
 
     void addItem(QLayoutItem* item) override;
@@ -25,6 +26,7 @@ private:
     int arrange(const QRect& rect, bool apply) const;
 
     int m_gap;
+    int m_lineGap;
     int m_width = 0;
     QList<QLayoutItem*> m_items;
 };

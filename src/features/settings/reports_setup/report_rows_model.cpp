@@ -1,0 +1,281 @@
+#include "features/settings/reports_setup/report_rows_model.h"
+
+#include "features/settings/reports_setup/report_rules.h"
+#include "features/users/user_icons.h"
+#include "theme/dark_theme.h"
+#include "theme/scroll_bar_style.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QToolTip>
+
+using report_rules::textOr;
+
+namespace {
+
+constexpr int kIconSize = 20;
+constexpr int kGap = 16; // between the columns
+constexpr int kFiltersWidth = 180;
+constexpr int kRowHeight = 52;
+
+// The text in at most two lines of the width, the second cut with an ellipsis.
+QStringList twoLines(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    QStringList lines;
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        if (lines.size() == 2 && line.textStart() + line.textLength() < text.size())
+            lines.last() =
+                QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+void ReportRowsModel::setRows(QList<Json> rows, const Json& availableTools) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_summaries.clear();
+    for (const Json& row : m_rows)
+        m_summaries.append(report_rules::filterSummary(row, availableTools));
+    endResetModel();
+}
+
+int ReportRowsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ReportRowsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(kColumns);
+}
+
+QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Json& row = m_rows[index.row()];
+    // The columns that may be cut carry their whole text as a tooltip.
+    const bool cut = index.column() == Column::tool || index.column() == Column::tenant ||
+                     index.column() == Column::filters;
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole ||
+        (role == Qt::ToolTipRole && cut)) {
+        switch (index.column()) {
+        case Column::source:
+            return textOr(row, "datasource_display", textOr(row, "datasource", "-"));
+        case Column::tool:
+            return textOr(row, "tool_display", textOr(row, "tool_name", "-"));
+        case Column::tenant:
+            return textOr(row, "tenant_name", QStringLiteral("\u2014"));
+        case Column::filters:
+            return m_summaries[index.row()];
+        case Column::frequency:
+            return textOr(row, "_frequency_label", "-");
+        default:
+            return role == Qt::AccessibleTextRole ? QVariant(tr("Edit tool, Remove tool"))
+                                                  : QVariant();
+        }
+    }
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        static const char* const headings[] = {"Source",  "Tool", "Org/Company",
+                                               "Filters", "Freq", ""};
+        return section >= 0 && section < kColumns ? tr(headings[section]) : QString();
+    }
+    if (role == Qt::FontRole) {
+        QFont font = darkTheme().text.bodyMedium;
+        font.setBold(true);
+        return font;
+    }
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QRect ReportRowDelegate::buttonRect(const QRect& cell, Action action) {
+    const int top = cell.center().y() - kIconSize / 2;
+    const int left = cell.left() + (action == Action::edit ? 0 : kIconSize + 12);
+    return {left, top, kIconSize, kIconSize};
+}
+
+void ReportRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    const AppTheme& theme = darkTheme();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    // The keyboard's current row.
+    if (option.state & QStyle::State_Selected) {
+        QColor back = theme.colors.onSurface;
+        back.setAlpha(14);
+        p->fillRect(option.rect, back);
+    }
+    const QRect cell = option.rect.adjusted(0, 0, -kGap, 0);
+    if (index.column() == ReportRowsModel::actions) {
+        user_icons::pencil(kIconSize, theme.colors.onSurface)
+            .paint(p, buttonRect(cell, Action::edit));
+        user_icons::trash(kIconSize, theme.colors.error).paint(p, buttonRect(cell, Action::remove));
+    } else {
+        const QFont font = theme.text.bodyMedium;
+        p->setFont(font);
+        p->setPen(theme.colors.onSurface);
+        const QString text = index.data().toString();
+        const int column = index.column();
+        if (column == ReportRowsModel::filters || column == ReportRowsModel::tool ||
+            column == ReportRowsModel::tenant) {
+            const int width = column == ReportRowsModel::filters
+                                  ? std::min(kFiltersWidth, cell.width())
+                                  : cell.width();
+            const QStringList lines = twoLines(text, font, width);
+            const int lineHeight = QFontMetrics(font).height();
+            int y = cell.center().y() - int(lines.size()) * lineHeight / 2;
+            for (const QString& line : lines) {
+                p->drawText(QRect(cell.left(), y, cell.width(), lineHeight),
+                            Qt::AlignLeft | Qt::AlignVCenter, line);
+                y += lineHeight;
+            }
+        } else {
+            p->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetrics(font).elidedText(text, Qt::ElideRight, cell.width()));
+        }
+    }
+    QColor line = theme.colors.outlineVariant;
+    line.setAlpha(60);
+    p->setPen(line);
+    p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    p->restore();
+}
+
+QSize ReportRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    const QFont font = darkTheme().text.bodyMedium;
+    int width = QFontMetrics(font).horizontalAdvance(index.data().toString());
+    if (index.column() == ReportRowsModel::filters)
+        width = std::min(width, kFiltersWidth);
+    if (index.column() == ReportRowsModel::actions)
+        width = 2 * kIconSize + 12;
+    (void)option;
+    return {width + kGap + 2, kRowHeight};
+}
+
+bool ReportRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease || index.column() != ReportRowsModel::actions)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QRect cell = option.rect.adjusted(0, 0, -kGap, 0);
+    for (Action action : {Action::edit, Action::remove}) {
+        if (buttonRect(cell, action).adjusted(-4, -4, 4, 4).contains(mouse->position().toPoint())) {
+            emit actionPressed(index.row(), action);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReportRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.column() == ReportRowsModel::actions) {
+        const QRect cell = option.rect.adjusted(0, 0, -kGap, 0);
+        for (Action action : {Action::edit, Action::remove}) {
+            if (buttonRect(cell, action).adjusted(-4, -4, 4, 4).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(),
+                                   action == Action::edit ? tr("Edit tool") : tr("Remove tool"),
+                                   view);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+ReportTableView::ReportTableView(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new ReportRowsModel(this))
+    , m_delegate(new ReportRowDelegate(this)) {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setAccessibleName(tr("Your Report(s)"));
+    setShowGrid(false);
+    setWordWrap(false);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The tool and the company share what the other columns leave.
+    header->setSectionResizeMode(ReportRowsModel::tool, QHeaderView::Stretch);
+    header->setSectionResizeMode(ReportRowsModel::tenant, QHeaderView::Stretch);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setMinimumSectionSize(40);
+    QPalette palette = this->palette();
+    const AppTheme& theme = darkTheme();
+    palette.setColor(QPalette::Base, theme.colors.surface);
+    palette.setColor(QPalette::Window, theme.colors.surface);
+    palette.setColor(QPalette::Button, theme.colors.surface);
+    palette.setColor(QPalette::Text, theme.colors.onSurface);
+    palette.setColor(QPalette::ButtonText, theme.colors.onSurface);
+    palette.setColor(QPalette::WindowText, theme.colors.onSurface);
+    setPalette(palette);
+    header->setPalette(palette);
+    // The headings keep the columns' gap of 16 to their right, like the cells.
+    QColor rule = theme.colors.outlineVariant;
+    rule.setAlpha(90);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; "
+                                         "border: none; border-bottom: 1px solid %3; "
+                                         "padding: 6px 16px 6px 0; font-weight: bold; }")
+                              .arg(theme.colors.surface.name(), theme.colors.onSurface.name(),
+                                   rule.name(QColor::HexArgb)));
+    viewport()->setAutoFillBackground(false);
+    applyThinScrollBarStyle(verticalScrollBar(), 0, 2);
+    connect(m_delegate, &ReportRowDelegate::actionPressed, this, &ReportTableView::actionPressed);
+}
+
+void ReportTableView::keyPressEvent(QKeyEvent* event) {
+    const int row = currentIndex().row();
+    if (row >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        press(row, ReportRowDelegate::Action::edit);
+        return;
+    }
+    if (row >= 0 && event->key() == Qt::Key_Delete) {
+        press(row, ReportRowDelegate::Action::remove);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ReportTableView::press(int row, ReportRowDelegate::Action action) {
+    if (row >= 0 && row < m_model->rowCount())
+        emit actionPressed(row, action);
+}

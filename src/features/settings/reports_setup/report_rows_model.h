@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+// The report list: one row per tool of every report, with the six columns Source, Tool,
+// Org/Company, Filters, Freq and the row's two buttons. Painted by delegates, no widget per row.
+class ReportRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { source, tool, tenant, filters, frequency, actions, kColumns };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(QList<Json> rows, const Json& availableTools);
+    const Json& row(int index) const { return m_rows[index]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<Json> m_rows;
+    QStringList m_summaries;
+};
+
+// Draws the filter summary in at most two lines and the edit and remove buttons, and reports
+// presses on the buttons.
+class ReportRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    enum class Action { edit, remove };
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QRect buttonRect(const QRect& cell, Action action);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+signals:
+    void actionPressed(int row, ReportRowDelegate::Action action);
+};
+
+class ReportTableView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit ReportTableView(QWidget* parent = nullptr);
+    ReportRowsModel* rows() const { return m_model; }
+    // Presses a row's button as a click on it would.
+    void press(int row, ReportRowDelegate::Action action);
+
+signals:
+    void actionPressed(int row, ReportRowDelegate::Action action);
+
+protected:
+    // Enter edits the current row and Delete removes it, as its buttons do.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ReportRowsModel* m_model;
+    ReportRowDelegate* m_delegate;
+};
