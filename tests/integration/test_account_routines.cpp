@@ -1,4 +1,5 @@
 #include "core/wembra_ai_handler/account.h"
+#include "support/routine_case.h"
 #include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
@@ -13,12 +14,6 @@ namespace {
 const QString kToken = QStringLiteral("header.payload.sig");
 const QString kGreetingPath = QStringLiteral("/api/v1/app/ask-wembra/greeting/");
 const QString kVerifyPath = QStringLiteral("/api/v1/core/tenant/verify/");
-
-struct Routine {
-    QByteArray method;
-    QString path;
-    std::function<QCoro::Task<QString>()> call;
-};
 
 Routine routine(const QString& name) {
     if (name == "initResetPassword")
@@ -141,13 +136,7 @@ private slots:
         QFETCH(QString, result);
         const Routine r = routine(name);
         m_service->on(r.method, r.path, ScriptedResponse::json(status, body));
-        QString outcome;
-        try {
-            outcome = awaitTask(r.call());
-        } catch (const AppError& e) {
-            outcome = e.text();
-        }
-        QCOMPARE(outcome, result);
+        QCOMPARE(outcome(r), result);
     }
 
     void theGreetingIsReadAsUtf8WhateverTheHeaders() {

@@ -1,5 +1,6 @@
 #include "core/wembra_ai_handler/datasources.h"
 #include "core/wembra_ai_handler/sharepoint.h"
+#include "support/routine_case.h"
 #include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
@@ -12,20 +13,6 @@ using namespace wembra_ai_handler;
 namespace {
 
 const QString kToken = QStringLiteral("header.payload.sig");
-
-// A routine's outcome as one comparable text: its result's JSON or text form, "nothing", or
-// the failure's text.
-using Call = std::function<QCoro::Task<QString>()>;
-
-QString shown(const std::optional<Json>& value) {
-    return value ? json::toQString(value->dump()) : QStringLiteral("nothing");
-}
-
-struct Routine {
-    QByteArray method;
-    QString path;
-    Call call;
-};
 
 Routine routine(const QString& name) {
     using T = QCoro::Task<QString>;
@@ -113,14 +100,6 @@ Routine routine(const QString& name) {
                 co_await setEmailToSharepointCache(kToken, "a@b.example", "17");
                 co_return QStringLiteral("nothing");
             }};
-}
-
-QString outcome(const Routine& r) {
-    try {
-        return awaitTask(r.call());
-    } catch (const AppError& e) {
-        return e.text();
-    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/wembra_ai_handler/members.h"
 #include "core/wembra_ai_handler/permissions.h"
+#include "support/routine_case.h"
 #include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
@@ -16,20 +17,8 @@ const QString kToken = QStringLiteral("header.payload.sig");
 const QString kPermissions = QStringLiteral("/api/v1/account/profile/permissions/datasource/");
 const QString kBulk = QStringLiteral("/api/v1/core/tenant/clients/bulk-invite/");
 
-using Call = std::function<QCoro::Task<QString>()>;
-
-QString shown(const std::optional<Json>& value) {
-    return value ? json::toQString(value->dump()) : QStringLiteral("nothing");
-}
-
-struct Routine {
-    QByteArray method;
-    QString path;
-    Call call;
-};
-
 // Turns a routine without a result into one whose result reads "nothing".
-Call nothing(std::function<QCoro::Task<>()> routine) {
+Routine::Call nothing(std::function<QCoro::Task<>()> routine) {
     return [routine]() -> QCoro::Task<QString> {
         co_await routine();
         co_return QStringLiteral("nothing");
@@ -92,14 +81,6 @@ Routine routine(const QString& name) {
                 }};
     return {"DELETE", kPermissions,
             nothing([] { return removePermission(kToken, "xero", "42", "read_invoices"); })};
-}
-
-QString outcome(const Routine& r) {
-    try {
-        return awaitTask(r.call());
-    } catch (const AppError& e) {
-        return e.text();
-    }
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {

@@ -1,4 +1,5 @@
 #include "core/wembra_ai_handler/reports.h"
+#include "support/routine_case.h"
 #include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 const QString kToken = QStringLiteral("header.payload.sig");
 const QString kConfig = QStringLiteral("/api/v1/account/reports/config/");
-
-QString shown(const std::optional<Json>& value) {
-    return value ? json::toQString(value->dump()) : QStringLiteral("nothing");
-}
-
-struct Routine {
-    QByteArray method;
-    QString path;
-    std::function<QCoro::Task<QString>()> call;
-};
 
 Json oneTool() {
     return Json::parse(R"({"datasource":"atlassian","tool_name":"sprint","parameters":{}})");
@@ -63,14 +54,6 @@ Routine routine(const QString& name) {
     return {"POST", "/api/v1/account/reports/test/", []() -> T {
                 co_return shown(co_await testReport(2, kToken));
             }};
-}
-
-QString outcome(const Routine& r) {
-    try {
-        return awaitTask(r.call());
-    } catch (const AppError& e) {
-        return e.text();
-    }
 }
 
 } // namespace
