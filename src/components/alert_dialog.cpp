@@ -62,12 +62,12 @@ QString AlertDialog::title() const {
     return m_title->text();
 }
 
-OverlayLayer* AlertDialog::openOver(QWidget* context) {
+OverlayLayer* AlertDialog::openOver(QWidget* context, bool dismissible) {
     OverlayHost* host = OverlayHost::of(context);
     if (!host)
         return nullptr;
     OverlayOptions options;
-    options.barrierDismissible = false;
+    options.barrierDismissible = dismissible;
     m_layer = host->open(this, options);
     return m_layer;
 }

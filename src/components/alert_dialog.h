@@ -11,7 +11,7 @@ class QScrollArea;
 
 // The frame of the settings dialogs: a rounded surface card with the title, the content (which
 // scrolls when the window is too short for it) and a row of actions at the end. It opens on
-// the overlay host of a window; only its own buttons close it.
+// the overlay host of a window; unless opened as dismissible, only its own buttons close it.
 class AlertDialog : public QWidget {
     Q_OBJECT
 
@@ -23,8 +23,9 @@ public:
     QWidget* body() const { return m_body; }
     QHBoxLayout* actions() const { return m_actions; }
 
-    // Opens over the window of the context widget; nullptr when there is no window.
-    OverlayLayer* openOver(QWidget* context);
+    // Opens over the window of the context widget; nullptr when there is no window. A click
+    // beside a dismissible dialog (or Escape) closes it too.
+    OverlayLayer* openOver(QWidget* context, bool dismissible = false);
     OverlayLayer* layer() const;
     bool isOpen() const;
     // Dismisses the dialog's layer; later calls do nothing.

@@ -6,6 +6,7 @@
 #include "local_service/demo_datasources.h"
 #include "local_service/demo_members.h"
 #include "local_service/demo_permissions.h"
+#include "local_service/demo_sharepoint.h"
 #include "support/fake_chat_socket.h"
 
 #include <QCommandLineParser>
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
     addDemoDashboardRoutes(service, Clock::system());
     addDemoMemberRoutes(service, Clock::system());
     addDemoPermissionRoutes(service, Clock::system());
+    addDemoSharepointRoutes(service);
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
     addDemoChat(service, chat, Clock::system());

@@ -12,6 +12,7 @@
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -59,9 +60,21 @@ public:
         : QWidget(parent)
         , m_shadow(cardShadow()) {}
 
+    void setCard(QWidget* face) {
+        card = face;
+        face->installEventFilter(this);
+    }
+
     QPointer<QWidget> card;
 
 protected:
+    // The glow lies outside the card: when the card moves or changes size, the old glow must go.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == card && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         if (!card || !card->isVisible())
             return;
@@ -118,7 +131,7 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
     stack->addWidget(m_logo);
     stack->addSpacing(layout.logoGap);
     m_card = new CardFace(column);
-    column->card = m_card;
+    column->setCard(m_card);
     auto* inner = new QVBoxLayout(m_card);
     inner->setContentsMargins(layout.cardPadding, layout.cardPadding, layout.cardPadding,
                               layout.cardPadding);
