@@ -25,8 +25,9 @@ QPushButton* raisedButton(const QString& label, const QIcon& icon, bool primaryC
         QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %4; "
                        "border-radius: 17px; min-height: 18px; padding: 8px 18px 8px 14px; }"
                        "QPushButton:pressed { background: %3; }"
-                       "QPushButton:disabled { color: rgba(250,250,250,97); "
-                       "background: rgba(250,250,250,31); border-color: transparent; }")
+                       // It stands on the light card: a disabled one is a faint grey.
+                       "QPushButton:disabled { color: rgba(0,0,0,97); "
+                       "background: rgba(0,0,0,31); border-color: transparent; }")
             .arg(text, background, down, QColor(0, 0, 0, 60).name(QColor::HexArgb)));
     return button;
 }

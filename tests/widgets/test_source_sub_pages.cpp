@@ -6,6 +6,7 @@
 #include "features/settings/sources_setup/multi_tenant_page.h"
 #include "features/settings/sources_setup/sharepoint/sharepoint_site_addition_page.h"
 #include "features/settings/sources_setup/tenant_list_row.h"
+#include "local_service/demo_datasources.h"
 #include "support/screenshot.h"
 #include "support/source_page_fixture.h"
 #include "theme/dark_theme.h"
@@ -174,6 +175,25 @@ private slots:
                      (QList<std::pair<QString, QString>>{{"Tenant Removed", "Tenant removed."}}));
         // The list is loaded again, without the busy layer.
         QTRY_COMPARE(requestsTo("GET", listPath(xero)), 2);
+    }
+
+    // The pages read the local service's demo accounts as they are.
+    void demoAccounts_data() {
+        QTest::addColumn<bool>("xero");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("QuickBooks")
+            << false << QStringList{"Harbour Joinery Ltd", "Harbour Joinery Trust"};
+        QTest::newRow("Xero") << true
+                              << QStringList{"Harbour Joinery (NZ)", "Harbour Joinery (AU)"};
+    }
+    void demoAccounts() {
+        QFETCH(bool, xero);
+        QFETCH(QStringList, names);
+        addDemoDataSourceRoutes(m_f->service);
+        MultiTenantPage* page = openAccounts(xero);
+        QTRY_COMPARE(rowNames(*page), names);
+        QVERIFY(page->rows()[0]->removeButton()->isActive());
+        screenshot(m_f->window.get(), xero ? "xero_accounts" : "quickbooks_accounts");
     }
 
     void failedRemovalTellsAndStillReloads() {

@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -137,7 +138,14 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
                               layout.cardPadding);
     if (content)
         inner->addWidget(content);
-    stack->addWidget(m_card, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: an aligned item is asked for its
+    // height at the column's width, so a card whose content wraps would be cut short.
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(1);
+    centred->addWidget(m_card);
+    centred->addStretch(1);
+    stack->addLayout(centred);
     stack->addSpacing(layout.gapBelow);
     stack->addStretch(1);
     m_scroll->setWidget(column);

@@ -11,13 +11,10 @@
 #include "features/settings/sources_setup/load_failure_alert.h"
 #include "features/settings/sources_setup/sub_page_parts.h"
 #include "providers/auth_provider.h"
-#include "theme/dark_theme.h"
-#include "theme/scroll_bar_style.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
-#include <QScrollBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -33,7 +30,6 @@ GoogleDriveFilePickerPage::GoogleDriveFilePickerPage(AuthProvider& auth, AppRout
     , m_auth(auth)
     , m_router(router)
     , m_services(std::move(services)) {
-    const AppTheme& theme = darkTheme();
     setAccessibleName(QStringLiteral("Selected Google Drive Files"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -49,17 +45,10 @@ GoogleDriveFilePickerPage::GoogleDriveFilePickerPage(AuthProvider& auth, AppRout
     m_model = new QStringListModel(this);
     m_list = new QListView(content);
     m_list->setModel(m_model);
-    m_list->setAccessibleName(QStringLiteral("Google Drive files"));
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    sub_page_parts::setUpCardList(m_list, QStringLiteral("Google Drive files"));
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setFont(theme.text.bodyLarge);
     m_list->setSpacing(6);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->viewport()->setAutoFillBackground(false);
-    applyThinScrollBarStyle(m_list->verticalScrollBar());
     column->addWidget(m_list, 1);
     m_empty = sub_page_parts::emptyText(
         QStringLiteral("No Data showing, make sure Google Drive is connected and you've added "

@@ -3,8 +3,12 @@
 #include "components/text_label.h"
 #include "theme/dark_theme.h"
 
+#include "theme/scroll_bar_style.h"
+
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace sub_page_parts {
@@ -36,6 +40,26 @@ QWidget* emptyText(const QString& text, QLabel** label, QWidget* parent) {
     if (label)
         *label = made;
     return box;
+}
+
+void setUpCardList(QAbstractItemView* view, const QString& accessibleName) {
+    const AppTheme& theme = darkTheme();
+    view->setAccessibleName(accessibleName);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFont(theme.text.bodyLarge);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->viewport()->setAutoFillBackground(false);
+    QPalette palette = view->palette();
+    for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, theme.colors.onSurface);
+    for (const auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        palette.setColor(role, theme.colors.surface);
+    palette.setColor(QPalette::Highlight, theme.colors.primary);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 0, 0, 97));
+    view->setPalette(palette);
+    applyThinScrollBarStyle(view->verticalScrollBar());
 }
 
 } // namespace sub_page_parts

@@ -29,10 +29,10 @@ BreadcrumbBar::BreadcrumbBar(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     horizontalScrollBar()->setFixedHeight(4);
     viewport()->setAutoFillBackground(false);
-    m_row->setAutoFillBackground(false);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setWidget(m_row);
+    m_row->setAutoFillBackground(false); // setWidget turns it on
     setFixedHeight(QFontMetrics(stepFont()).height() + 14);
     setAccessibleName(QStringLiteral("Folder path"));
 }

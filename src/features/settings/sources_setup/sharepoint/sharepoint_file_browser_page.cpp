@@ -166,9 +166,11 @@ SharepointFileBrowserPage::SharepointFileBrowserPage(AuthProvider& auth, AppRout
     footer->setContentsMargins(0, 16, 0, 0);
     m_counter = textLabel(QString(), theme.text.bodyMedium, onSurfaceAt(180), m_footer);
     footer->addWidget(m_counter, 1);
+    QIcon upload = sharepoint_icons::cloudUpload(18, theme.colors.onPrimary);
+    upload.addPixmap(sharepoint_icons::cloudUpload(18, QColor(0, 0, 0, 97)).pixmap(36, 36),
+                     QIcon::Disabled);
     m_submit = raisedButton(
-        QStringLiteral("Add to Cache"), sharepoint_icons::cloudUpload(18, theme.colors.onPrimary),
-        true,
+        QStringLiteral("Add to Cache"), upload, true,
         [self] {
             if (self)
                 self->_submitFiles();
@@ -177,8 +179,10 @@ SharepointFileBrowserPage::SharepointFileBrowserPage(AuthProvider& auth, AppRout
     footer->addWidget(m_submit);
     column->addWidget(m_footer);
 
+    SettingsFrameLayout layout = settings_frame::sharepointFileBrowser;
+    layout.cardPadding = 24;
     m_frame = new SettingsPageFrame(
-        settings_frame::sharepointFileBrowser, content,
+        layout, content,
         [self] {
             if (self && !self->m_busy)
                 startDetached(self->_handleBack(), "Stepping back failed");

@@ -12,13 +12,10 @@
 #include "features/settings/sources_setup/load_failure_alert.h"
 #include "features/settings/sources_setup/sub_page_parts.h"
 #include "providers/auth_provider.h"
-#include "theme/dark_theme.h"
-#include "theme/scroll_bar_style.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -38,7 +35,6 @@ SharepointSiteAdditionPage::SharepointSiteAdditionPage(AuthProvider& auth, AppRo
     , m_auth(auth)
     , m_router(router)
     , m_services(std::move(services)) {
-    const AppTheme& theme = darkTheme();
     setAccessibleName(QStringLiteral("SharePoint sites"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -51,16 +47,9 @@ SharepointSiteAdditionPage::SharepointSiteAdditionPage(AuthProvider& auth, AppRo
     m_model = new QStandardItemModel(this);
     m_list = new QListView(content);
     m_list->setModel(m_model);
-    m_list->setAccessibleName(QStringLiteral("SharePoint sites"));
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    sub_page_parts::setUpCardList(m_list, QStringLiteral("SharePoint sites"));
     m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setFont(theme.text.bodyLarge);
-    m_list->setSpacing(4);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->viewport()->setAutoFillBackground(false);
-    applyThinScrollBarStyle(m_list->verticalScrollBar());
+    m_list->setSpacing(8);
     column->addWidget(m_list, 1);
     m_empty = sub_page_parts::emptyText(
         QStringLiteral("No Data showing, make sure sharepoint is connected and try again later."),
@@ -195,11 +184,13 @@ QCoro::Task<> SharepointSiteAdditionPage::_loadSiteInformation() {
     }
     if (!self)
         co_return;
+    // A failed first request leaves the ticks as the user left them.
+    const bool sitesLoaded = !failure || !m_connectedKnown;
     for (Json& site : m_available) {
-        if (site.is_object())
+        if (site.is_object() && sitesLoaded)
             site[kActive] = false;
     }
-    if (m_connectedKnown) {
+    if (!failure) {
         for (Json& site : m_available) {
             if (const auto id = entry_fields::id(site, "site_id"); id && isConnected(*id))
                 site[kActive] = true;
