@@ -219,7 +219,7 @@ private slots:
     }
 
     void rowsShowNamesSitesAndTypes() {
-        const QString longName = QString(36, u'n');
+        const QString longName = QStringLiteral("<b>") + QString(33, u'n');
         serveCache(QStringLiteral(R"({"cached_files":[
             {"file_id":"1","file_name":"%1","site_id":"s1",
              "metadata":{"mime_type":"application/pdf"}},
@@ -237,8 +237,11 @@ private slots:
         QCOMPARE(screen->statusLabel()->text(), QString("Cache Status: RUNNING"));
         QCOMPARE(model->rowCount(), 3);
         QVERIFY(!screen->emptyLabel());
-        QCOMPARE(display(model, 0, 0), QString(35, u'n') + QChar(0x2026));
-        QCOMPARE(display(model, 0, 0, Qt::ToolTipRole), longName);
+        QCOMPARE(display(model, 0, 0), longName.left(35) + QChar(0x2026));
+        // The tooltip shows the markup of a name as text.
+        QCOMPARE(
+            display(model, 0, 0, Qt::ToolTipRole),
+            QString("<p style=\"white-space:pre-wrap\">&lt;b&gt;%1</p>").arg(QString(33, u'n')));
         QCOMPARE(display(model, 1, 0, Qt::ToolTipRole), QString());
         QTRY_COMPARE(display(model, 0, 1), QString("Operations …"));
         QCOMPARE(display(model, 1, 1), QString("tenant.shar…"));

@@ -28,9 +28,10 @@ void CacheActionDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->setFont(theme.text.bodyMedium);
         p->setPen(kInk);
         const QRect text = option.rect.adjusted(12, 0, -8, 0);
-        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                    option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
-                                                  Qt::ElideRight, text.width()));
+        p->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(theme.text.bodyMedium)
+                .elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
         p->restore();
         return;
     }

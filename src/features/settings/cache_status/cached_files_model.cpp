@@ -94,7 +94,7 @@ QVariant CachedFilesModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole)
             return shown.shown;
         if (role == Qt::ToolTipRole && shown.tooltip)
-            return *shown.tooltip;
+            return cache_labels::plainToolTip(*shown.tooltip);
         if (role == Qt::AccessibleTextRole)
             return file.fileName;
         return {};
@@ -105,7 +105,7 @@ QVariant CachedFilesModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole)
             return shown.shown;
         if (role == Qt::ToolTipRole && shown.tooltip)
-            return *shown.tooltip;
+            return cache_labels::plainToolTip(*shown.tooltip);
         if (role == Qt::AccessibleTextRole)
             return name;
         return {};
