@@ -76,12 +76,12 @@ MultiTenantPage::MultiTenantPage(MultiTenantSource source, AuthProvider& auth, A
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     applyThinScrollBarStyle(m_scroll->verticalScrollBar());
     auto* body = new QWidget;
-    body->setAutoFillBackground(false);
     m_list = new QVBoxLayout(body);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
     m_list->addStretch(1);
     m_scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turns it on
     m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     if (m_source.emptyText) {
