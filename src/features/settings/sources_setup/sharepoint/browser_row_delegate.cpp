@@ -13,6 +13,8 @@ namespace {
 constexpr int kIconSize = 24;
 constexpr int kSide = 16;
 const QColor kAmber700(0xFF, 0xA0, 0x00);
+// What cannot be used, on the light card.
+const QColor kDisabled(0, 0, 0, 97);
 
 QIcon iconOf(BrowserRowLook::Icon icon, const QColor& color) {
     switch (icon) {
@@ -30,8 +32,8 @@ QIcon iconOf(BrowserRowLook::Icon icon, const QColor& color) {
 
 void paintTick(QPainter* p, const QRect& box, bool checked, bool enabled) {
     const AppTheme& theme = darkTheme();
-    const QColor ink = enabled ? theme.colors.primary : theme.disabledColor;
-    p->setPen(QPen(checked ? ink : (enabled ? theme.colors.onSurface : theme.disabledColor), 2));
+    const QColor ink = enabled ? theme.colors.primary : kDisabled;
+    p->setPen(QPen(checked ? ink : (enabled ? theme.colors.onSurface : kDisabled), 2));
     p->setBrush(checked ? ink : Qt::transparent);
     p->drawRoundedRect(QRectF(box).adjusted(1, 1, -1, -1), 2, 2);
     if (!checked)
@@ -59,8 +61,7 @@ void BrowserRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         hover.setAlpha(option.state & QStyle::State_HasFocus ? 22 : 12);
         p->fillRect(row, hover);
     }
-    const QColor ink =
-        look.enabled || look.checkable ? theme.colors.onSurface : theme.disabledColor;
+    const QColor ink = look.enabled || look.checkable ? theme.colors.onSurface : kDisabled;
     iconOf(look.icon, ink)
         .paint(p, QRect(row.left() + kSide, row.center().y() - kIconSize / 2 + 1, kIconSize,
                         kIconSize));
