@@ -86,6 +86,29 @@ const QStringList kXeroScopes = {"email",
                                  "accounting.attachments.read",
                                  "accounting.journals.read"};
 
+// The account pages' Xero list: the payroll scopes stand among the connector's.
+const QStringList kXeroMultiTenantScopes = {"email",
+                                            "profile",
+                                            "offline_access",
+                                            "openid",
+                                            "accounting.reports.read",
+                                            "payroll.employees",
+                                            "payroll.payslip",
+                                            "accounting.settings.read",
+                                            "accounting.transactions",
+                                            "accounting.journals.read",
+                                            "accounting.transactions.read",
+                                            "accounting.contacts.read",
+                                            "payroll.settings",
+                                            "accounting.attachments.read",
+                                            "accounting.journals.read"};
+
+// The identifier arrives from the service: encoded, it cannot end the value or add parameters
+// of its own ("p:" and a uuid read unchanged).
+QString encodedState(const QString& tenantUuid) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(stateValue(tenantUuid), ":"));
+}
+
 QString returnAddress(const OAuthSettings& settings, const char* name) {
     return settings.webAppBaseUrl + QStringLiteral("/authenticators/") + QLatin1String(name) +
            QLatin1Char('/');
@@ -138,15 +161,28 @@ QString xero(const OAuthSettings& s) {
            "&redirect_uri=" + returnAddress(s, "xero") + "&scope=" + scopes(kXeroScopes);
 }
 
+QString xeroMultiTenant(const OAuthSettings& s) {
+    return s.xero.host +
+           "/identity/connect/authorize?response_type=code&client_id=" + s.xero.clientId +
+           "&redirect_uri=" + returnAddress(s, "xero") + "&scope=" + scopes(kXeroMultiTenantScopes);
+}
+
+std::optional<QUrl> googleDrivePicker(const OAuthSettings& s, const QString& tenantUuid) {
+    const QUrl url(s.webAppBaseUrl + QStringLiteral("/authenticators/google-drive-picker/") +
+                       QStringLiteral("?tenant_uuid=") + encodedState(tenantUuid),
+                   QUrl::TolerantMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
 QString stateValue(const QString& tenantUuid) {
     return QStringLiteral("p:") + tenantUuid;
 }
 
 std::optional<QUrl> withState(const QString& address, const QString& tenantUuid) {
-    // The identifier arrives from the service: encoded, it cannot end the value or add
-    // parameters of its own.
-    const QString state = QString::fromLatin1(QUrl::toPercentEncoding(stateValue(tenantUuid), ":"));
-    const QUrl url(address + QStringLiteral("&state=") + state, QUrl::TolerantMode);
+    const QUrl url(address + QStringLiteral("&state=") + encodedState(tenantUuid),
+                   QUrl::TolerantMode);
     if (!url.isValid())
         return std::nullopt;
     return url;

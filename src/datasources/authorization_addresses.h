@@ -17,6 +17,8 @@ QString pipedrive(const OAuthSettings& settings);
 QString quickbooks(const OAuthSettings& settings);
 QString sharepoint(const OAuthSettings& settings);
 QString xero(const OAuthSettings& settings);
+// Xero's address for adding one more organisation: the payroll scopes are asked for as well.
+QString xeroMultiTenant(const OAuthSettings& settings);
 
 // The "state" the return page reads: "p:" and the tenant's identifier.
 QString stateValue(const QString& tenantUuid);
@@ -28,5 +30,9 @@ std::optional<QUrl> withState(const QString& address, const QString& tenantUuid)
 // An address the service supplied, with its query rebuilt as form data and "state" set (kept
 // in its place when the service sent one). Nothing unless it is an https address with a host.
 std::optional<QUrl> serviceAddressWithState(const QString& address, const QString& tenantUuid);
+
+// The maker's Google Drive picker page for the tenant: "tenant_uuid" carries "p:" and the
+// identifier, as the state of the authorization addresses does.
+std::optional<QUrl> googleDrivePicker(const OAuthSettings& settings, const QString& tenantUuid);
 
 } // namespace authorization_addresses

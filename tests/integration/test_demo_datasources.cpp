@@ -54,23 +54,7 @@ private slots:
         QVERIFY(m_f->opened().first().startsWith("https://auth.example.com/dropbox/authorize?"));
     }
 
-    void sharepointAndDrive() {
-        QCOMPARE(awaitTask(getAllGoogleDriveFiles("p-uuid"))->size(), 3u);
-        QCOMPARE(awaitTask(getActiveSharepointSites(m_token)).size(), 1u);
-        QCOMPARE(awaitTask(getAllSharepointSites(m_token)).size(), 3u);
-        QCOMPARE(awaitTask(browseSharepointSites(m_token)).size(), 2u);
-        QVERIFY(awaitTask(browseSharepointDrives(m_token, "site-ops")).contains("drives"));
-        QCOMPARE(
-            awaitTask(browseSharepointFolder(m_token, "drive-docs", std::nullopt))["items"].size(),
-            3u);
-        QCOMPARE(awaitTask(browseSharepointFolder(m_token, "drive-docs",
-                                                  QStringLiteral("folder-2026")))["items"]
-                     .size(),
-                 1u);
-        QCOMPARE(awaitTask(getSharepointCachedFiles(m_token)).size(), 2u);
-        QCOMPARE(awaitTask(checkSharepointCacheStatus(m_token)), "COMPLETED");
-        QVERIFY(awaitTask(addFilesToSharepointCache(m_token, Json::array()))["code"] == 200);
-    }
+    void driveFiles() { QCOMPARE(awaitTask(getAllGoogleDriveFiles("p-uuid"))->size(), 3u); }
 };
 
 QTEST_GUILESS_MAIN(TestDemoDatasources)

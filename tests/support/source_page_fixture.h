@@ -88,6 +88,10 @@ struct SourcePageFixture : SourceHandlerFixture {
         }
         return out;
     }
+    template <typename T> T* topDialog() const {
+        OverlayLayer* top = OverlayHost::of(window.get())->topLayer();
+        return top && !top->isDismissed() ? qobject_cast<T*>(top->content()) : nullptr;
+    }
     CustomPopupDialog* topPopup() const {
         OverlayLayer* top = OverlayHost::of(window.get())->topLayer();
         return top && !top->isDismissed() ? qobject_cast<CustomPopupDialog*>(top->content())

@@ -6,8 +6,10 @@
 #include "components/progress_indicator_widget.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "support/screenshot.h"
+#include "support/stale_pixels.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -103,6 +105,34 @@ private slots:
         QCOMPARE(logo->height(), 114);
         QCOMPARE(form.frame->card()->y() - logo->geometry().bottom() - 1,
                  layoutNamed(layout)->logoGap);
+    }
+
+    // A card whose content wraps is as high as its lines at the card's own width, not at the
+    // page's.
+    void wrappingContentGetsItsHeightAtTheCardsWidth() {
+        auto* text = new QLabel(QString("A long line of words that wraps. ").repeated(24));
+        text->setWordWrap(true);
+        SettingsPageFrame frame(settings_frame::sourcesOverview, text, {});
+        frame.resize(1000, 800);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTRY_COMPARE(frame.card()->width(), 450);
+        QTRY_VERIFY(text->height() >= text->heightForWidth(text->width()));
+        QCOMPARE(text->width(), 450 - 2 * settings_frame::sourcesOverview.cardPadding);
+    }
+
+    // The glow around a card that shrinks leaves nothing behind where the card was.
+    void theGlowFollowsTheCard() {
+        auto* content = new QWidget;
+        content->setFixedHeight(300);
+        SettingsPageFrame frame(settings_frame::sourcesOverview, content, {});
+        frame.resize(1000, 800);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(stalePixels(frame, frame), 0);
+        content->setFixedHeight(120);
+        QTRY_VERIFY(frame.card()->height() < 200);
+        QCOMPARE(stalePixels(frame, frame), 0);
     }
 
     void partsFollowTheTable_data() {

@@ -12,23 +12,6 @@ namespace {
 // One JSON answer per line; the demo firm is a small joinery business.
 const QByteArray kDriveFiles =
     R"json({"files":[{"id":"1a2B3c","name":"Quarterly forecast 2026.xlsx"},{"id":"4d5E6f","name":"Staff handbook.docx"},{"id":"7g8H9i","name":"Board pack - November.pdf"}]})json";
-const QByteArray kConnectedSites =
-    R"json([{"site_id":"site-ops","group_name":"Operations"}])json";
-const QByteArray kAvailableSites =
-    R"json({"available_sites":[{"site_id":"site-ops","group_name":"Operations"},{"site_id":"site-fin","group_name":"Finance"},{"site_id":"site-hr","group_name":"People & Culture"}]})json";
-const QByteArray kBrowseSites =
-    R"json({"sites":[{"site_id":"site-ops","group_name":"Operations"},{"site_id":"site-fin","group_name":"Finance"}]})json";
-const QByteArray kDrives =
-    R"json({"drives":[{"drive_id":"drive-docs","name":"Documents","description":"Shared documents"},{"drive_id":"drive-arch","name":"Archive","description":"Closed projects"}]})json";
-const QByteArray kRootItems =
-    R"json({"items":[{"item_id":"folder-2026","name":"2026","is_folder":true},{"item_id":"file-plan","file_id":"file-plan","name":"Business plan.docx","is_folder":false,"size":48213},{"item_id":"file-prices","file_id":"file-prices","name":"Price list.xlsx","is_folder":false,"size":"19876"}]})json";
-const QByteArray kFolderItems =
-    R"json({"items":[{"item_id":"file-q3","file_id":"file-q3","name":"Q3 review.pptx","is_folder":false,"size":2250112}]})json";
-const QByteArray kSearchItems =
-    R"json({"items":[{"item_id":"file-prices","file_id":"file-prices","name":"Price list.xlsx","is_folder":false,"size":"19876"}]})json";
-const QByteArray kCachedFiles =
-    R"json({"cached_files":[{"file_id":"file-plan","file_name":"Business plan.docx","site_id":"site-ops","metadata":{"mime_type":"application/vnd.openxmlformats-officedocument.wordprocessingml.document"}},{"file_id":"file-prices","file_name":"Price list.xlsx","site_id":"site-fin","metadata":{"mime_type":"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}}]})json";
-
 // clang-format on
 
 ScriptedResponse ok(const QByteArray& body) {
@@ -120,25 +103,6 @@ void addDemoDataSourceRoutes(FakeService& service, const Clock& clock) {
         return ok(R"({"server_message":"Removed."})");
     });
     service.on("GET", core + "google-drive/selected-files/", ok(kDriveFiles));
-
-    service.on("GET", core + "sharepoint/connected-sites/", ok(kConnectedSites));
-    service.on("GET", core + "sharepoint/get-available-sites/", ok(kAvailableSites));
-    service.on("POST", core + "sharepoint/site/", ok("{}"));
-    service.on("DELETE", core + "sharepoint/site/", ok("{}"));
-    service.on("GET", core + "sharepoint/browse/sites/", ok(kBrowseSites));
-    service.on("POST", core + "sharepoint/browse/drives/", ok(kDrives));
-    service.on("POST", core + "sharepoint/browse/folder/", [](const RecordedRequest& request) {
-        return ok(request.body.contains("item_id=") ? kFolderItems : kRootItems);
-    });
-    service.on("POST", core + "sharepoint/browse/search/", ok(kSearchItems));
-    service.on("GET", core + "sharepoint/cached-files/", ok(kCachedFiles));
-    service.on("GET", core + "sharepoint/cache-status/", ok(R"({"status":"COMPLETED"})"));
-    service.on("POST", core + "sharepoint/delete-cached-file/",
-               ok(R"({"server_message":"File removed from cache."})"));
-    service.on("POST", core + "sharepoint/add-to-cached-files/",
-               ok(R"({"message":"Files queued for caching."})"));
-    service.on("POST", core + "sharepoint/start-cache/", ok("{}"));
-    service.on("POST", core + "sharepoint/set-email/", ok("{}"));
 }
 
 Json demoSourceAuthorisations(const QDateTime& now) {

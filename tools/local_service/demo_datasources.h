@@ -8,8 +8,8 @@
 class FakeService;
 
 // Believable answers for the data-source routines, so the source pages can be tried against
-// the local service: connected sources, two Xero organisations, QuickBooks companies,
-// SharePoint sites, libraries and cached files, and chosen Google Drive files. The built-in
+// the local service: connected sources, two Xero organisations, QuickBooks companies and
+// chosen Google Drive files (SharePoint: demo_sharepoint.h). The built-in
 // providers' authorization pages are served here too (their default hosts are this service):
 // opening one connects the source for the demo firm and sends the browser on to its return
 // page, which says it can be closed. Disconnects and account removals are remembered.

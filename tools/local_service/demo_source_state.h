@@ -23,7 +23,8 @@ public:
     const Json& xeroOrganisations() const { return m_xero; }
     const Json& quickbooksCompanies() const { return m_quickbooks; }
 
-    // Authorized now for 30 days; a source without accounts gets its demo accounts back.
+    // Authorized now for 30 days; a source without accounts gets its demo accounts back, one
+    // with accounts gains one more demo account (once).
     void connect(const QString& authKey);
     // Forgets the authorization and, for Xero and QuickBooks, every account.
     void disconnect(const QString& authKey);

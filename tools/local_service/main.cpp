@@ -9,6 +9,7 @@
 #include "local_service/demo_members.h"
 #include "local_service/demo_permissions.h"
 #include "local_service/demo_reports.h"
+#include "local_service/demo_sharepoint.h"
 #include "support/fake_chat_socket.h"
 
 #include <QCommandLineParser>
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
     addDemoPermissionRoutes(service, Clock::system());
     addDemoCompanyProfileRoutes(service, Clock::system());
     addDemoReportRoutes(service, Clock::system());
+    addDemoSharepointRoutes(service);
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
     addDemoChat(service, chat, Clock::system());

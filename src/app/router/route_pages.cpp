@@ -10,6 +10,7 @@
 #include "features/chat/page/chat_page.h"
 #include "features/mini_chat/logo_button_page.h"
 #include "features/mini_chat/tray_mini_chat_page.h"
+#include "features/settings/cache_status/cache_status_screen.h"
 #include "features/settings/company_profile/company_profile_page.h"
 #include "features/settings/reports_setup/reports_setup_page.h"
 #include "features/settings/reset_password/reset_password_cont_internal.h"
@@ -17,6 +18,10 @@
 #include "features/settings/settings_page.h"
 #include "features/settings/setup_guide/setup_guide_page.h"
 #include "features/settings/sources_setup/data_source_settings_page.h"
+#include "features/settings/sources_setup/google_drive_file_picker_page.h"
+#include "features/settings/sources_setup/multi_tenant_page.h"
+#include "features/settings/sources_setup/sharepoint/sharepoint_file_browser_page.h"
+#include "features/settings/sources_setup/sharepoint/sharepoint_site_addition_page.h"
 #include "features/settings/sources_setup/sources_setup_page.h"
 #include "features/users/client_management_page.h"
 #include "features/users/permissions/user_permissions_page.h"
@@ -82,6 +87,18 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new SetupGuidePage(router);
     if (match.name == QLatin1String("reportsSetup") && router.authProvider())
         return new ReportsSetupPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("qbMultiTenant") && router.authProvider())
+        return new QBMultiTenantPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("xeroMultiTenant") && router.authProvider())
+        return new XeroMultiTenantPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("googleDrivePicker") && router.authProvider())
+        return new GoogleDriveFilePickerPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("sharepointSiteAddition") && router.authProvider())
+        return new SharepointSiteAdditionPage(*router.authProvider(), router);
+    if (match.name == QLatin1String("cacheStatus") && router.authProvider())
+        return new CacheStatusScreen(*router.authProvider(), router);
+    if (match.name == QLatin1String("sharepointBrowser") && router.authProvider())
+        return new SharepointFileBrowserPage(*router.authProvider(), router);
     // Pages still to be built show their route's name; a page without a shell brings its own
     // title bar.
     return new PlaceholderPage(match, router);

@@ -12,7 +12,9 @@
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -59,9 +61,21 @@ public:
         : QWidget(parent)
         , m_shadow(cardShadow()) {}
 
+    void setCard(QWidget* face) {
+        card = face;
+        face->installEventFilter(this);
+    }
+
     QPointer<QWidget> card;
 
 protected:
+    // The glow lies outside the card: when the card moves or changes size, the old glow must go.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == card && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         if (!card || !card->isVisible())
             return;
@@ -118,13 +132,20 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
     stack->addWidget(m_logo);
     stack->addSpacing(layout.logoGap);
     m_card = new CardFace(column);
-    column->card = m_card;
+    column->setCard(m_card);
     auto* inner = new QVBoxLayout(m_card);
     inner->setContentsMargins(layout.cardPadding, layout.cardPadding, layout.cardPadding,
                               layout.cardPadding);
     if (content)
         inner->addWidget(content);
-    stack->addWidget(m_card, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: an aligned item is asked for its
+    // height at the column's width, so a card whose content wraps would be cut short.
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(1);
+    centred->addWidget(m_card);
+    centred->addStretch(1);
+    stack->addLayout(centred);
     stack->addSpacing(layout.gapBelow);
     stack->addStretch(1);
     m_scroll->setWidget(column);
