@@ -3,7 +3,7 @@
 #include "app/window/window_header_bar_widget.h"
 #include "components/info_footer_widget.h"
 #include "components/raised_card_widget.h"
-#include "features/settings/sources_setup/wrapping_label.h"
+#include "components/wrapping_label.h"
 #include "theme/assets.h"
 #include "theme/scroll_bar_style.h"
 

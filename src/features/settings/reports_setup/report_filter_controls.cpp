@@ -4,8 +4,8 @@
 #include "components/outlined_box.h"
 #include "components/progress_indicator_widget.h"
 #include "components/searchable_drop_down.h"
+#include "components/wrap_layout.h"
 #include "features/settings/reports_setup/report_rules.h"
-#include "features/settings/sources_setup/wrap_layout.h"
 #include "theme/app_icons.h"
 #include "theme/dark_theme.h"
 

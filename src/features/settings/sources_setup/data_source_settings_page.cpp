@@ -7,6 +7,8 @@
 #include "components/progress_indicator_widget.h"
 #include "components/round_button_widget.h"
 #include "components/text_label.h"
+#include "components/wrap_layout.h"
+#include "components/wrapping_label.h"
 #include "core/app_error.h"
 #include "core/clock.h"
 #include "core/task_utils.h"
@@ -20,8 +22,6 @@
 #include "features/settings/sources_setup/status_badge_widget.h"
 #include "features/settings/sources_setup/status_sentence.h"
 #include "features/settings/sources_setup/tenant_row_widget.h"
-#include "features/settings/sources_setup/wrap_layout.h"
-#include "features/settings/sources_setup/wrapping_label.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
 

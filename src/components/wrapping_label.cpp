@@ -1,4 +1,4 @@
-#include "features/settings/sources_setup/wrapping_label.h"
+#include "components/wrapping_label.h"
 
 #include <QResizeEvent>
 

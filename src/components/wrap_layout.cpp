@@ -1,4 +1,4 @@
-#include "features/settings/sources_setup/wrap_layout.h"
+#include "components/wrap_layout.h"
 
 #include <QWidget>
 
