@@ -2,6 +2,7 @@
 
 #include "core/api_request.h"
 
+#include <QHostAddress>
 #include <QStringList>
 
 #include <algorithm>
@@ -190,7 +191,12 @@ std::optional<QUrl> withState(const QString& address, const QString& tenantUuid)
 
 std::optional<QUrl> serviceAddressWithState(const QString& address, const QString& tenantUuid) {
     const QUrl url(address, QUrl::TolerantMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+    // Plain http travels in the clear, so it is taken only for a page on this machine.
+    const bool loopback =
+        url.host() == QLatin1String("localhost") || QHostAddress(url.host()).isLoopback();
+    const bool secure = url.scheme() == QLatin1String("https") ||
+                        (url.scheme() == QLatin1String("http") && loopback);
+    if (!url.isValid() || !secure || url.host().isEmpty())
         return std::nullopt;
 
     // Names in the order of their first appearance; a repeated name keeps its last value.

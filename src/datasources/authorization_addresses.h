@@ -28,7 +28,8 @@ QString stateValue(const QString& tenantUuid);
 std::optional<QUrl> withState(const QString& address, const QString& tenantUuid);
 
 // An address the service supplied, with its query rebuilt as form data and "state" set (kept
-// in its place when the service sent one). Nothing unless it is an https address with a host.
+// in its place when the service sent one). Nothing unless it is an https address with a host,
+// or an http one on this machine.
 std::optional<QUrl> serviceAddressWithState(const QString& address, const QString& tenantUuid);
 
 // The maker's Google Drive picker page for the tenant: "tenant_uuid" carries "p:" and the

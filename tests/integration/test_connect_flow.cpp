@@ -225,6 +225,9 @@ private slots:
             << "dropbox" << 200 << QByteArray("{\"auth_url\":\"file:///etc/passwd\"}") << true;
         QTest::newRow("plain http")
             << "asana" << 200 << QByteArray("{\"auth_url\":\"http://a.example/x\"}") << true;
+        QTest::newRow("plain http to a name that starts like loopback")
+            << "asana" << 200 << QByteArray("{\"auth_url\":\"http://127.0.0.1.a.example/x\"}")
+            << true;
         QTest::newRow("mailto") << "google-drive" << 200
                                 << QByteArray(R"({"auth_url":"mailto:a@b.example"})") << true;
         QTest::newRow("https without host")

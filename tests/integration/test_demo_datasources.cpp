@@ -51,7 +51,8 @@ private slots:
     void serviceSuppliedConnectOpens() {
         awaitTask(make("dropbox")->connect());
         QCOMPARE(m_f->opened().size(), 1);
-        QVERIFY(m_f->opened().first().startsWith("https://auth.example.com/dropbox/authorize?"));
+        QVERIFY(
+            m_f->opened().first().startsWith(m_f->service.baseUrl() + "/demo-consent/dropbox/"));
     }
 
     void driveFiles() { QCOMPARE(awaitTask(getAllGoogleDriveFiles("p-uuid"))->size(), 3u); }

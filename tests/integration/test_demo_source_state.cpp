@@ -122,6 +122,28 @@ private slots:
         QCOMPARE(handler->status(), SourceStatus::connected);
     }
 
+    // Sources whose consent address the service hands out get one on this service.
+    void openingAHandedOutConsentPageConnectsTheSource_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Asana") << "asana";
+        QTest::newRow("Dropbox") << "dropbox";
+        QTest::newRow("Google Drive, after a disconnect") << "google-drive";
+    }
+    void openingAHandedOutConsentPageConnectsTheSource() {
+        QFETCH(QString, key);
+        Demo demo;
+        const auto handler = demo.make(key);
+        awaitTask(handler->disconnect());
+        awaitTask(handler->connect());
+        QCOMPARE(demo.opened.size(), 1);
+        QVERIFY(demo.opened.first().startsWith(demo.service.baseUrl() + "/demo-consent/"));
+        const auto [status, page] = browse(demo.opened.first(), nullptr);
+        QCOMPARE(status, 200);
+        QVERIFY(page.contains("You can close this page"));
+        awaitTask(handler->checkStatus());
+        QCOMPARE(handler->status(), SourceStatus::connected);
+    }
+
     void anotherFirmOrReturnAddressIsRefused_data() {
         QTest::addColumn<QString>("query");
         QTest::newRow("another firm") << "redirect_uri=http://127.0.0.1/authenticators/pipedrive/"

@@ -75,11 +75,23 @@ void addDemoDataSourceRoutes(FakeService& service, const Clock& clock) {
         service.on("GET", QStringLiteral("/authenticators/%1/").arg(QLatin1String(name)),
                    plainText(200, "Ask Wembra AI: the connection is done. You can close this "
                                   "page and press Check Connection in the app.\n"));
-    for (const char* keyword : {"asana", "dropbox", "google-drive"}) {
-        // A placeholder provider page on a reserved domain: nothing real is ever contacted.
-        const QByteArray body = QByteArray(R"({"auth_url":"https://auth.example.com/)") + keyword +
-                                R"(/authorize?client_id=demo&response_type=code"})";
-        service.on("POST", core + keyword + "/auth-url/", ok(body));
+    // The sources whose consent address the service hands out: the address is a page of this
+    // service that grants at once, so "Check Connection" then shows the source connected.
+    const struct {
+        const char* keyword;
+        const char* authKey;
+    } handedOut[] = {{"asana", "asana"}, {"dropbox", "dropbox"}, {"google-drive", "google_drive"}};
+    for (const auto& source : handedOut) {
+        const QString consent =
+            QStringLiteral("/demo-consent/%1/").arg(QLatin1String(source.keyword));
+        const Json answer = {{"auth_url", json::toStd(service.baseUrl() + consent)}};
+        service.on("POST", core + source.keyword + "/auth-url/", jsonOf(200, answer));
+        const QString authKey = QLatin1String(source.authKey);
+        service.on("GET", consent, [&state, authKey](const RecordedRequest&) {
+            state.connect(authKey);
+            return plainText(200, "Ask Wembra AI: the connection is done. You can close this "
+                                  "page and press Check Connection in the app.\n");
+        });
     }
     service.on("DELETE", core + "datasource/disconnect-connection/",
                [&state](const RecordedRequest& request) {
