@@ -2,6 +2,7 @@
 
 #include "bench_application.h"
 #include "core/json.h"
+#include "features/chat/page/list_end_follower.h"
 #include "features/chat/page/shimmer_label.h"
 #include "features/chat/page/streaming_bubble.h"
 #include "features/chat/page/styled_text_input.h"
@@ -61,8 +62,14 @@ void ChatBench::ask(const QString& question) {
 }
 
 QVariantAnimation* ChatBench::scrollAnimation() const {
-    return m_page->assistantTab()->findChild<QVariantAnimation*>(QString(),
-                                                                 Qt::FindDirectChildrenOnly);
+    const auto* follower =
+        m_page->assistantTab()->findChild<ListEndFollower*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* scroll =
+        follower ? follower->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+    if (!scroll)
+        qFatal("The chat list has no scroll animation");
+    return scroll;
 }
 
 void ChatBench::settle() {
