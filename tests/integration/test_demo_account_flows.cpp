@@ -33,8 +33,8 @@ private slots:
                  std::optional<QString>("Exception: 400:The verification code is not valid."));
         QVERIFY(awaitTask(initResetPassword("lead@northwind.example")).contains("lead@"));
         QVERIFY(failureText(initResetPassword("nobody@northwind.example"))->contains("404"));
-        QVERIFY(!awaitTask(finishResetPassword("lead@northwind.example", code, "New#pass1"))
-                     .isEmpty());
+        QVERIFY(
+            !awaitTask(finishResetPassword("lead@northwind.example", code, "New#pass1")).isEmpty());
         QVERIFY(failureText(finishResetPassword("lead@northwind.example", "111111", "New#1"))
                     ->contains("400"));
     }
