@@ -316,10 +316,7 @@ QCoro::Task<> ClientManagementPage::addTenantToClient(Client client) {
         if (!self)
             co_return;
         setLoading(false);
-        CustomPopupDialog::show(this,
-                                QStringLiteral("Failed to fetch tenant data. Please try again or "
-                                               "contact your administrator."),
-                                QStringLiteral("Fetching Tenants Failed"));
+        tenant_entries::showFetchFailure(this);
         co_return;
     }
     if (!self)

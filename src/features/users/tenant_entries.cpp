@@ -1,5 +1,7 @@
 #include "features/users/tenant_entries.h"
 
+#include "components/custom_popup_dialog.h"
+
 namespace tenant_entries {
 
 namespace {
@@ -21,6 +23,13 @@ QString id(const QString& keyword, const Json& tenant) {
 
 QString sourceName(const QString& keyword) {
     return keyword == u"xero" ? QStringLiteral("Xero") : QStringLiteral("QuickBooks");
+}
+
+void showFetchFailure(QWidget* page) {
+    CustomPopupDialog::show(page,
+                            QStringLiteral("Failed to fetch tenant data. Please try again or "
+                                           "contact your administrator."),
+                            QStringLiteral("Fetching Tenants Failed"));
 }
 
 } // namespace tenant_entries

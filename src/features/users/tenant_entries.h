@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // How the accounting tenants the service lists read, by data-source keyword: Xero
 // organisations by "tenant_name" and "tenant_id", QuickBooks companies by "company_name" and
 // "realm_id". Values of any type are read as text; a missing id is the empty text.
@@ -12,4 +14,6 @@ QString name(const QString& keyword, const Json& tenant);
 QString id(const QString& keyword, const Json& tenant);
 // "Xero" or "QuickBooks".
 QString sourceName(const QString& keyword);
+// The notice shown over `page` when the tenants could not be listed.
+void showFetchFailure(QWidget* page);
 } // namespace tenant_entries

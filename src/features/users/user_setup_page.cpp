@@ -12,6 +12,7 @@
 #include "features/users/add_user_dialog.h"
 #include "features/users/client_invitation.h"
 #include "features/users/member_rows.h"
+#include "features/users/tenant_entries.h"
 #include "features/users/user_icons.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
@@ -277,10 +278,7 @@ QCoro::Task<> UserSetupPage::showAddClientDialog() {
         if (!self)
             co_return;
         setLoading(false);
-        CustomPopupDialog::show(this,
-                                QStringLiteral("Failed to fetch tenant data. Please try again or "
-                                               "contact your administrator."),
-                                QStringLiteral("Fetching Tenants Failed"));
+        tenant_entries::showFetchFailure(this);
         co_return;
     }
     if (!self)
