@@ -11,10 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 MarkdownView::MarkdownView(QWidget* parent, MarkdownStyle style)
     : QWidget(parent)
-    , m_document(std::move(style), &MathRenderer::instance()) {
+    , m_style(std::move(style)) {
     static const bool accessible = [] {
         QAccessible::installFactory(&MarkdownViewAccessible::create);
         return true;
@@ -25,22 +26,52 @@ MarkdownView::MarkdownView(QWidget* parent, MarkdownStyle style)
     setSizePolicy(policy);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    built();
+}
+
+MarkdownDocument& MarkdownView::built() const {
+    if (m_document)
+        return *m_document;
+    auto* self = const_cast<MarkdownView*>(this);
+    m_document = std::make_unique<MarkdownDocument>(m_style, &MathRenderer::instance());
+    m_document->setKeepsShapedText(m_keepShapedText);
     // Only what the layout reports as changed is drawn again, not the whole (possibly long)
     // text; a view that grows as the text arrives can also keep what is drawn (static contents).
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-            [this](const QRectF& changed) { update(changed.toAlignedRect()); });
+    connect(m_document->document()->documentLayout(), &QAbstractTextDocumentLayout::update, self,
+            [self](const QRectF& changed) { self->update(changed.toAlignedRect()); });
     // A formula that arrived may change its block's height; the text read stays the same.
-    m_document.setFormulaListener([this] {
-        updateGeometry();
-        update();
+    m_document->setFormulaListener([self] {
+        self->updateGeometry();
+        self->update();
     });
+    if (!m_restingText.isEmpty()) {
+        m_document->setMarkdown(std::exchange(m_restingText, QString()));
+        layOut(m_restingSize.width());
+    }
+    return *m_document;
+}
+
+void MarkdownView::setKeepsShapedText(bool keep) {
+    m_keepShapedText = keep;
+    built().setKeepsShapedText(keep);
+}
+
+void MarkdownView::rest() {
+    if (!m_document || m_keepShapedText || !hasFixedWidth() || m_document->pendingFormulas() > 0)
+        return;
+    const QTextDocument* document = m_document->document();
+    if (!qFuzzyCompare(document->textWidth(), qreal(minimumWidth())))
+        return; // never laid out at its width: its height is not known
+    m_restingSize = QSize(minimumWidth(), int(std::ceil(document->size().height())));
+    m_restingText = m_document->markdown();
+    m_document.reset();
 }
 
 void MarkdownView::setMarkdown(const QString& text) {
     // Screen readers are told what changed: for a streaming answer, what was added.
     const bool announce = QAccessible::isActive();
     const QString before = announce ? readableText() : QString();
-    m_document.setMarkdown(text);
+    built().setMarkdown(text);
     m_readableText.reset();
     updateGeometry();
     if (!announce)
@@ -59,7 +90,7 @@ void MarkdownView::setMarkdown(const QString& text) {
 
 QString MarkdownView::readableText() const {
     if (!m_readableText)
-        m_readableText = m_document.readableText();
+        m_readableText = built().readableText();
     return *m_readableText;
 }
 
@@ -70,7 +101,9 @@ void MarkdownView::setBackground(const QColor& color) {
 }
 
 void MarkdownView::layOut(int width) const {
-    QTextDocument* document = m_document.document();
+    if (!m_document && width == m_restingSize.width())
+        return; // laid out at that width when it went to rest
+    QTextDocument* document = built().document();
     if (!qFuzzyCompare(document->textWidth(), qreal(width)))
         document->setTextWidth(width);
 }
@@ -79,15 +112,16 @@ int MarkdownView::heightForWidth(int width) const {
     // A layout asks with the room it has, which a view of bounded width never gets; laying the
     // text out at that width would lay it out a second time at its real one.
     width = std::clamp(width, minimumWidth(), maximumWidth());
+    if (!m_document && width == m_restingSize.width())
+        return m_restingSize.height();
     layOut(width);
-    return int(std::ceil(m_document.document()->size().height()));
+    return int(std::ceil(m_document->document()->size().height()));
 }
 
 QSize MarkdownView::sizeHint() const {
-    QTextDocument* document = m_document.document();
     const int w = hasFixedWidth() ? minimumWidth()
                   : width() > 0   ? width()
-                                  : int(std::ceil(document->idealWidth()));
+                                  : int(std::ceil(built().document()->idealWidth()));
     return {w, heightForWidth(w)};
 }
 
@@ -98,10 +132,11 @@ QSize MarkdownView::minimumSizeHint() const {
 }
 
 void MarkdownView::paintEvent(QPaintEvent* event) {
+    QAbstractTextDocumentLayout* layout = built().document()->documentLayout();
     layOut(width());
     QPainter painter(this);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, m_document.style().text);
+    context.palette.setColor(QPalette::Text, m_style.text);
     // Only the blocks in the exposed parts are drawn: a long answer in a scrolled list is mostly
     // out of sight, and a scroll exposes a strip at each end.
     for (const QRect& part : event->region()) {
@@ -110,7 +145,7 @@ void MarkdownView::paintEvent(QPaintEvent* event) {
         if (m_background.isValid())
             painter.fillRect(part, m_background);
         context.clip = part;
-        m_document.document()->documentLayout()->draw(&painter, context);
+        layout->draw(&painter, context);
         painter.restore();
     }
 }
@@ -122,7 +157,7 @@ void MarkdownView::resizeEvent(QResizeEvent* event) {
 
 QString MarkdownView::anchorAt(const QPoint& point) const {
     layOut(width());
-    return m_document.document()->documentLayout()->anchorAt(point);
+    return built().document()->documentLayout()->anchorAt(point);
 }
 
 void MarkdownView::mouseMoveEvent(QMouseEvent* event) {

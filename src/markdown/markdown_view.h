@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 // Draws a markdown text (see MarkdownDocument) with its height following its width, for the
@@ -20,9 +21,9 @@ public:
     // Fills the view with the colour of what lies behind it, so that it can be drawn without
     // drawing what lies behind it first.
     void setBackground(const QColor& color);
-    // See MarkdownDocument::setKeepsShapedText.
-    void setKeepsShapedText(bool keep) { m_document.setKeepsShapedText(keep); }
-    QTextDocument* document() { return m_document.document(); }
+    // See MarkdownDocument::setKeepsShapedText. A view that keeps it never rests.
+    void setKeepsShapedText(bool keep);
+    QTextDocument* document() { return built().document(); }
     // See MarkdownDocument::readableText; kept until the text changes.
     QString readableText() const;
 
@@ -32,6 +33,13 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Drops the built text of a view of fixed width that is laid out at that width and waits for
+    // no formula; its height stays known. It is built again when it is drawn, measured at
+    // another width or asked for. In a long list the views out of sight hold most of the
+    // list's memory in their built texts.
+    void rest();
+    bool isResting() const { return !m_document; }
 
     // The link under a point of the widget, or the empty text.
     QString anchorAt(const QPoint& point) const;
@@ -50,8 +58,13 @@ protected:
 private:
     bool hasFixedWidth() const { return minimumWidth() == maximumWidth(); }
     void layOut(int width) const;
+    MarkdownDocument& built() const;
 
-    mutable MarkdownDocument m_document;
+    MarkdownStyle m_style;
+    mutable std::unique_ptr<MarkdownDocument> m_document; // none while resting
+    mutable QString m_restingText;                        // the markdown while resting
+    QSize m_restingSize; // the width it was laid out at and its height, while resting
+    bool m_keepShapedText = false;
     mutable std::optional<QString> m_readableText;
     QColor m_background;
     QString m_pressedAnchor;

@@ -117,7 +117,16 @@ QIcon drawnIcon(int size, const QColor& color, qreal penWidth,
     p.setBrush(Qt::NoBrush);
     draw(p);
     p.end();
-    return QIcon(pixmap);
+    QIcon icon(pixmap);
+    if (ratio > 1.0) {
+        // The screen's own size too, scaled as painting would scale it: an icon asked for a size
+        // it lacks scales a copy for every button that paints it, and keeps that copy.
+        QPixmap single =
+            pixmap.scaled(QSize(size, size), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        single.setDevicePixelRatio(1.0);
+        icon.addPixmap(single);
+    }
+    return icon;
 }
 
 } // namespace app_icons

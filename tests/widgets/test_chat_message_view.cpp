@@ -1,5 +1,4 @@
 #include "features/chat/chat_message_view.h"
-#include "features/chat/message_bubble.h"
 #include "markdown/markdown_view.h"
 #include "support/fake_service.h"
 #include "support/screenshot.h"
@@ -9,7 +8,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,6 +51,15 @@ bool drawnIn(QToolButton* button, const QColor& colour) {
         }
     }
     return false;
+}
+
+// Pixels of the colour in a part of an image.
+int colouredPixels(const QImage& image, const QRect& part, const QColor& colour) {
+    int count = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -103,10 +110,25 @@ private slots:
         QCOMPARE(view.copyButton()->toolTip(), QStringLiteral("Copy message"));
         QCOMPARE(view.thumbUpButton() != nullptr, thumbs);
         QCOMPARE(view.thumbDownButton() != nullptr, thumbs);
-        QCOMPARE(view.senderLabel()->text(), QStringLiteral("Wembra"));
-        QCOMPARE(view.senderLabel()->alignment() & Qt::AlignHorizontal_Mask,
-                 bordered ? Qt::AlignLeft : Qt::AlignRight);
-        QCOMPARE(view.findChild<MessageBubble*>()->bordered(), bordered);
+        QCOMPARE(view.accessibleName(), QStringLiteral("Wembra"));
+        QCOMPARE(view.senderAlignment(), bordered ? Qt::AlignLeft : Qt::AlignRight);
+        // The name is drawn on its side of the strip above the bubble, and only an answer's
+        // bubble has the primary-colour border.
+        view.resize(800, view.sizeHint().height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage drawn = view.grab().toImage();
+        const QRect name = view.senderRect();
+        QVERIFY(name.height() > 8 && name.bottom() < view.bubbleRect().top());
+        const QRect nameSide = bordered ? name.adjusted(0, 0, -name.width() / 2, 0)
+                                        : name.adjusted(name.width() / 2, 0, 0, 0);
+        const QRect otherSide = bordered ? name.adjusted(name.width() / 2, 0, 0, 0)
+                                         : name.adjusted(0, 0, -name.width() / 2, 0);
+        QVERIFY(colouredPixels(drawn, nameSide, darkTheme().colors.onInverseSurface) > 0);
+        QCOMPARE(colouredPixels(drawn, otherSide, darkTheme().colors.onInverseSurface), 0);
+        const QRect bubble = view.bubbleRect();
+        const QPoint leftEdge(bubble.left(), bubble.center().y());
+        QCOMPARE(drawn.pixelColor(leftEdge) == darkTheme().colors.primary, bordered);
     }
 
     void chartsButtonLabel_data() {
@@ -135,11 +157,13 @@ private slots:
                                                       : view.sizeHint().height());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCOMPARE(view.findChild<MessageBubble*>()->width(), ChatMessageView::kWidth);
-        QCOMPARE(view.senderLabel()->width(), ChatMessageView::kWidth);
+        QCOMPARE(view.bubbleRect().width(), ChatMessageView::kWidth);
+        QCOMPARE(view.senderRect().width(), ChatMessageView::kWidth);
+        QCOMPARE(view.markdownView()->geometry(),
+                 view.bubbleRect().marginsRemoved({16, 16, 16, 16}));
         QVERIFY(view.chartsButton()->isVisible());
         QVERIFY(view.chartsButton()->mapTo(&view, QPoint(view.chartsButton()->width(), 0)).x() >
-                view.findChild<MessageBubble*>()->geometry().right() - 4);
+                view.bubbleRect().right() - 4);
         screenshot(&view, QStringLiteral("assistant_bubble"));
 
         ChatMessage question = answer(std::nullopt);

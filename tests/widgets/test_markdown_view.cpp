@@ -661,6 +661,56 @@ private slots:
         QCOMPARE(view.heightForWidth(900), height);
         QCOMPARE(view.document()->textWidth(), 300.0);
     }
+
+    // A view at rest has let its built text go; it keeps its height, draws the same and reads
+    // the same when it is needed again, and a view whose height is not settled never rests.
+    void aRestingViewComesBackTheSame() {
+        QWidget window;
+        window.resize(460, 400);
+        auto* view = new MarkdownView(&window);
+        view->setFixedWidth(420);
+        view->setMarkdown(QStringLiteral("## Summary\n\nRevenue reached **12,400**.\n\n"
+                                         "- north\n- south\n\n| a | b |\n| --- | --- |\n"
+                                         "| 1 | 2 |\n"));
+        view->setGeometry(10, 10, 420, view->heightForWidth(420));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int height = view->heightForWidth(420);
+        const QString readable = view->readableText();
+        const QImage drawn = view->grab().toImage();
+
+        view->rest();
+        QVERIFY(view->isResting());
+        QCOMPARE(view->heightForWidth(420), height);
+        QCOMPARE(view->sizeHint(), QSize(420, height));
+        QVERIFY(view->isResting()); // measuring at its width needs no text
+        QCOMPARE(view->grab().toImage(), drawn);
+        QVERIFY(!view->isResting());
+
+        view->rest();
+        QCOMPARE(view->readableText(), readable); // kept: it was read before
+        QVERIFY(view->isResting());
+        view->setMarkdown(QStringLiteral("Another text."));
+        QCOMPARE(view->readableText(), QStringLiteral("Another text."));
+
+        MarkdownView free; // its height follows its width
+        free.setMarkdown(QStringLiteral("Some text."));
+        (void)free.heightForWidth(300);
+        free.rest();
+        QVERIFY(!free.isResting());
+        MarkdownView streaming;
+        streaming.setFixedWidth(300);
+        streaming.setKeepsShapedText(true);
+        streaming.setMarkdown(QStringLiteral("Arriving"));
+        (void)streaming.heightForWidth(300);
+        streaming.rest();
+        QVERIFY(!streaming.isResting());
+        MarkdownView unmeasured;
+        unmeasured.setFixedWidth(300);
+        unmeasured.setMarkdown(QStringLiteral("Never laid out"));
+        unmeasured.rest();
+        QVERIFY(!unmeasured.isResting());
+    }
 };
 
 QTEST_MAIN(TestMarkdownView)

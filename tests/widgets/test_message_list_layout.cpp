@@ -1,5 +1,9 @@
+#include "features/chat/page/distant_text_rest.h"
 #include "features/chat/page/message_list_layout.h"
+#include "markdown/markdown_view.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -47,6 +51,54 @@ private slots:
         QCOMPARE(layout->sizeHint().height(), 7 + 60 + 3);
         list.resize(400, 200);
         QTRY_COMPARE(third->geometry(), QRect(5, 7, 390, 60));
+    }
+
+    // In a long list the texts well out of sight rest and those within a screen of what is
+    // shown are built; the list keeps its height and its views their places.
+    void distantTextsRestAndNearOnesAreBuilt() {
+        QScrollArea area;
+        area.resize(500, 300);
+        auto* content = new QWidget;
+        auto* layout = new MessageListLayout(content);
+        QList<MarkdownView*> views;
+        for (int i = 0; i < 40; ++i) {
+            auto* view = new MarkdownView;
+            view->setFixedWidth(400);
+            view->setMarkdown(
+                QStringLiteral("Message %1, a line of text.\n\n- and a list\n").arg(i));
+            layout->addWidget(view);
+            views.append(view);
+        }
+        area.setWidget(content);
+        area.setWidgetResizable(true);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        DistantTextRest rest(
+            &area, [&views] { return views; }, nullptr);
+        QScrollBar* bar = area.verticalScrollBar();
+        QVERIFY(bar->maximum() > 3 * area.viewport()->height());
+        const int contentHeight = content->height();
+        const QRect firstPlace = views.first()->geometry();
+
+        bar->setValue(bar->maximum());
+        rest.sweep();
+        QVERIFY(views.first()->isResting());
+        QVERIFY(!views.last()->isResting());
+        QTest::qWait(20);
+        QCOMPARE(content->height(), contentHeight);
+        QCOMPARE(views.first()->geometry(), firstPlace);
+
+        bar->setValue(0);
+        QTRY_VERIFY(views.last()->isResting()); // looked at again a moment after the scroll
+        const int shown = area.viewport()->height();
+        for (MarkdownView* view : views) {
+            const int top = view->geometry().top();
+            if (top < 2 * shown)
+                QVERIFY2(!view->isResting(), "within a screen of what is shown: built ahead");
+            else if (top > 3 * shown)
+                QVERIFY(view->isResting());
+        }
+        QCOMPARE(content->height(), contentHeight);
     }
 };
 

@@ -17,8 +17,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,16 @@ QToolButton* actionButton(ChatIcon glyph, const QColor& color, const QString& na
     return button;
 }
 
+// One font for every message's name: a font changed per message is a copy per message.
+const QFont& nameFont() {
+    static const QFont font = [] {
+        QFont name = darkTheme().text.titleMedium;
+        name.setWeight(QFont::Normal);
+        return name;
+    }();
+    return font;
+}
+
 void writeFailure(const QString& text) {
     std::fprintf(stdout, "Sending feedback failed: %s\n", qPrintable(text));
     std::fflush(stdout);
@@ -56,7 +67,6 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
     , m_message(std::move(message))
     , m_auth(auth) {
     const AppTheme& theme = darkTheme();
-    const bool assistant = m_message.isAssistant();
     // One centred column of the message width; the rows are layouts, not widgets of their own,
     // since a long conversation holds every message's widgets.
     auto* outer = new QHBoxLayout(this);
@@ -68,28 +78,24 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
     outer->addLayout(layout);
     outer->addStretch();
 
-    QFont nameFont = theme.text.titleMedium;
-    nameFont.setWeight(QFont::Normal);
-    m_sender = new QLabel(m_message.senderName);
-    m_sender->setTextFormat(Qt::PlainText);
-    m_sender->setFont(nameFont);
-    QPalette namePalette = m_sender->palette();
-    namePalette.setColor(QPalette::WindowText, theme.colors.onInverseSurface);
-    m_sender->setPalette(namePalette);
-    m_sender->setAlignment(assistant ? Qt::AlignLeft : Qt::AlignRight);
-    m_sender->setFixedWidth(kWidth);
-    layout->addWidget(m_sender);
+    // The name and the bubble are drawn here, not by widgets of their own (see above). The
+    // name goes in a strip above the column, as tall as a label showing it would be and as far
+    // from the bubble as the column's rows are apart.
+    m_nameHeight = QFontMetrics(nameFont())
+                       .boundingRect(QRect(0, 0, kWidth, 2000), Qt::AlignLeft, m_message.senderName)
+                       .height();
+    m_column = layout;
+    layout->setContentsMargins(0, m_nameHeight + layout->spacing(), 0, 0);
+    setAccessibleName(m_message.senderName);
 
-    m_bubble = new MessageBubble(assistant);
-    m_bubble->setFixedWidth(kWidth);
-    auto* inside = new QVBoxLayout(m_bubble);
-    inside->setContentsMargins(16, 16, 16, 16);
-    m_markdown = new MarkdownView(m_bubble);
+    m_bubble = new QVBoxLayout;
+    m_bubble->setContentsMargins(16, 16, 16, 16);
+    m_markdown = new MarkdownView(this);
     m_markdown->setLayoutDirection(Qt::LeftToRight);
     m_markdown->setFixedWidth(kTextWidth);
     m_markdown->setMarkdown(markdown_utils::normaliseMarkdown(m_message.text));
-    inside->addWidget(m_markdown);
-    layout->addWidget(m_bubble);
+    m_bubble->addWidget(m_markdown);
+    layout->addLayout(m_bubble);
 
     if (m_message.chartCount() > 0) {
         m_chartsButton = new FlatToolButton(
@@ -128,6 +134,28 @@ ChatMessageView::ChatMessageView(ChatMessage message, AuthProvider& auth, QWidge
     }
     layout->addLayout(row);
     layout->addStretch(1); // a taller row than needed leaves the room below the message
+}
+
+Qt::Alignment ChatMessageView::senderAlignment() const {
+    return m_message.isAssistant() ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+QRect ChatMessageView::senderRect() const {
+    return QRect(m_column->geometry().topLeft(), QSize(kWidth, m_nameHeight));
+}
+
+QRect ChatMessageView::bubbleRect() const {
+    return m_bubble->geometry();
+}
+
+void ChatMessageView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(nameFont());
+    QPalette names = palette();
+    names.setColor(QPalette::WindowText, darkTheme().colors.onInverseSurface);
+    style()->drawItemText(&p, senderRect(), int(senderAlignment()), names, true,
+                          m_message.senderName, QPalette::WindowText);
+    MessageBubble::paint(p, bubbleRect(), m_message.isAssistant());
 }
 
 void ChatMessageView::copyText() {

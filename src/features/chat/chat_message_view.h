@@ -8,8 +8,8 @@
 
 class AuthProvider;
 class MarkdownView;
-class QLabel;
 class QToolButton;
+class QVBoxLayout;
 
 // The view of one message in the assistant tab: the sender's name, the bubble with the text
 // as markdown, the button that opens the answer's charts and the row of actions (copy, and for
@@ -33,7 +33,10 @@ public:
     FeedbackStatus feedbackStatus() const { return m_feedbackStatus; }
 
     // The controls, for the list that shows the view and for tests; absent ones are nullptr.
-    QLabel* senderLabel() const { return m_sender; }
+    // Where the sender's name is drawn, and on which side; where the bubble is.
+    QRect senderRect() const;
+    Qt::Alignment senderAlignment() const;
+    QRect bubbleRect() const;
     MarkdownView* markdownView() const { return m_markdown; }
     QToolButton* chartsButton() const { return m_chartsButton; }
     QToolButton* copyButton() const { return m_copyButton; }
@@ -50,6 +53,9 @@ public:
     // Opens the charts dialog; nothing when the message has no charts.
     void openCharts();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QCoro::Task<> sendVote(FeedbackStatus outcome, QString thumb, QString reason);
     void refreshThumbs();
@@ -60,8 +66,9 @@ private:
     AuthProvider& m_auth;
     FeedbackStatus m_feedbackStatus = FeedbackStatus::none;
     bool m_voteRunning = false;
-    QWidget* m_bubble;
-    QLabel* m_sender;
+    QVBoxLayout* m_column; // the name is drawn in its top margin
+    int m_nameHeight;
+    QVBoxLayout* m_bubble;
     MarkdownView* m_markdown;
     QToolButton* m_chartsButton = nullptr;
     QToolButton* m_copyButton;

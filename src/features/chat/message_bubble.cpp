@@ -31,14 +31,20 @@ void MessageBubble::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void MessageBubble::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void MessageBubble::paint(QPainter& p, const QRect& box, bool bordered) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const ColorScheme& colors = darkTheme().colors;
     p.setBrush(colors.surfaceDim);
-    if (m_bordered)
+    if (bordered)
         p.setPen(QPen(colors.primary, 1));
     else
         p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.restore();
+}
+
+void MessageBubble::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paint(p, rect(), m_bordered);
 }

@@ -1,6 +1,7 @@
 #include "features/mini_chat/mini_chat_body.h"
 
 #include "core/task_utils.h"
+#include "features/chat/page/distant_text_rest.h"
 #include "features/chat/page/list_end_follower.h"
 #include "features/mini_chat/mini_chat_bubble.h"
 #include "features/mini_chat/mini_chat_icons.h"
@@ -153,6 +154,16 @@ MiniChatBody::MiniChatBody(ChatProvider& chat, QWidget* parent)
     m_follower = new ListEndFollower(
         m_list, [this] { return !m_chat.messages().isEmpty() || m_chat.isStreaming(); }, this);
 
+    new DistantTextRest(
+        m_list,
+        [this] {
+            QList<MarkdownView*> texts;
+            texts.reserve(m_bubbles.size());
+            for (MiniChatBubble* bubble : std::as_const(m_bubbles))
+                texts.append(bubble->markdownView());
+            return texts;
+        },
+        this);
     connect(&m_chat, &ChatProvider::messageAppended, this, &MiniChatBody::appendBubble);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &MiniChatBody::clearBubbles);
     connect(&m_chat, &ChatProvider::streamUpdated, this, &MiniChatBody::scheduleStreamUpdate);

@@ -5,6 +5,7 @@
 #include "components/text_label.h"
 #include "core/task_utils.h"
 #include "features/chat/chat_message_view.h"
+#include "features/chat/page/distant_text_rest.h"
 #include "features/chat/page/list_end_follower.h"
 #include "features/chat/page/message_list_layout.h"
 #include "features/chat/page/streaming_bubble.h"
@@ -170,6 +171,16 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
 
     m_follower = new ListEndFollower(
         m_list, [this] { return !m_chat.messages().isEmpty() || m_chat.isStreaming(); }, this);
+    new DistantTextRest(
+        m_list,
+        [this] {
+            QList<MarkdownView*> texts;
+            texts.reserve(m_views.size());
+            for (QWidget* view : std::as_const(m_views))
+                texts.append(static_cast<ChatMessageView*>(view)->markdownView());
+            return texts;
+        },
+        this);
     connect(&m_chat, &ChatProvider::messageAppended, this, &AskWembraAITab::appendView);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &AskWembraAITab::clearViews);
     connect(&m_chat, &ChatProvider::streamUpdated, this, &AskWembraAITab::scheduleStreamUpdate);
