@@ -42,6 +42,8 @@ ChatServerThread::ChatServerThread() {
         m_context,
         [this] {
             m_socket = new FakeChatSocket;
+            // What the service keeps of ended sockets is not the program's memory.
+            m_socket->keepEnded(false);
             m_url = m_socket->url();
             QObject::connect(m_socket, &FakeChatSocket::connectionOpened, m_context,
                              [this](ChatConnection* connection) {

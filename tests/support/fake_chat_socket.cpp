@@ -266,6 +266,12 @@ void FakeChatSocket::onUpgraded() {
 void FakeChatSocket::adopt(QWebSocket* socket, ChatHandshake handshake) {
     auto* connection = new ChatConnection(socket, std::move(handshake), this);
     m_connections.append(connection);
+    connect(connection, &ChatConnection::ended, this, [this, connection] {
+        if (m_keepEnded)
+            return;
+        m_connections.removeOne(connection);
+        connection->deleteLater();
+    });
     std::optional<ChatScript> queued;
     if (!m_scripts.isEmpty())
         queued = m_scripts.dequeue();

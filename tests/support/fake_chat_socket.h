@@ -133,7 +133,10 @@ public:
     void enqueue(ChatScript script);
     void setResponder(Responder responder) { m_responder = std::move(responder); }
 
+    // Every connection accepted, for tests to look at; with keepEnded(false) those that have
+    // ended are let go, as a long-running service would.
     const QList<ChatConnection*>& connections() const { return m_connections; }
+    void keepEnded(bool keep) { m_keepEnded = keep; }
     // Runs the event loop until that many connections have been accepted.
     bool waitForConnections(int count, int timeoutMs = 5000) const;
 
@@ -157,4 +160,5 @@ private:
     QQueue<ChatScript> m_scripts;
     Responder m_responder;
     QList<ChatConnection*> m_connections;
+    bool m_keepEnded = true;
 };

@@ -73,8 +73,7 @@ private slots:
         area.setWidgetResizable(true);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
-        DistantTextRest rest(
-            &area, [&views] { return views; }, nullptr);
+        DistantTextRest rest(&area, nullptr);
         QScrollBar* bar = area.verticalScrollBar();
         QVERIFY(bar->maximum() > 3 * area.viewport()->height());
         const int contentHeight = content->height();

@@ -55,6 +55,7 @@ int main(int argc, char* argv[]) {
     addDemoSharepointRoutes(service);
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
+    chat.keepEnded(false); // the demo runs for hours; nobody looks at old sockets
     addDemoChat(service, chat, Clock::system());
     std::printf("local service listening on %s (chat socket %s)\n", qPrintable(service.baseUrl()),
                 qPrintable(chat.url().toString()));

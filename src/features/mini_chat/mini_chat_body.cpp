@@ -154,16 +154,7 @@ MiniChatBody::MiniChatBody(ChatProvider& chat, QWidget* parent)
     m_follower = new ListEndFollower(
         m_list, [this] { return !m_chat.messages().isEmpty() || m_chat.isStreaming(); }, this);
 
-    new DistantTextRest(
-        m_list,
-        [this] {
-            QList<MarkdownView*> texts;
-            texts.reserve(m_bubbles.size());
-            for (MiniChatBubble* bubble : std::as_const(m_bubbles))
-                texts.append(bubble->markdownView());
-            return texts;
-        },
-        this);
+    new DistantTextRest(m_list, this);
     connect(&m_chat, &ChatProvider::messageAppended, this, &MiniChatBody::appendBubble);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &MiniChatBody::clearBubbles);
     connect(&m_chat, &ChatProvider::streamUpdated, this, &MiniChatBody::scheduleStreamUpdate);

@@ -171,16 +171,7 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
 
     m_follower = new ListEndFollower(
         m_list, [this] { return !m_chat.messages().isEmpty() || m_chat.isStreaming(); }, this);
-    new DistantTextRest(
-        m_list,
-        [this] {
-            QList<MarkdownView*> texts;
-            texts.reserve(m_views.size());
-            for (QWidget* view : std::as_const(m_views))
-                texts.append(static_cast<ChatMessageView*>(view)->markdownView());
-            return texts;
-        },
-        this);
+    new DistantTextRest(m_list, this);
     connect(&m_chat, &ChatProvider::messageAppended, this, &AskWembraAITab::appendView);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &AskWembraAITab::clearViews);
     connect(&m_chat, &ChatProvider::streamUpdated, this, &AskWembraAITab::scheduleStreamUpdate);

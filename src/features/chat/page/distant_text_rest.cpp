@@ -9,10 +9,9 @@ namespace {
 constexpr int kDelayMs = 250;
 } // namespace
 
-DistantTextRest::DistantTextRest(QScrollArea* list, Views views, QObject* parent)
+DistantTextRest::DistantTextRest(QScrollArea* list, QObject* parent)
     : QObject(parent)
-    , m_list(list)
-    , m_views(std::move(views)) {
+    , m_list(list) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &DistantTextRest::sweep);
@@ -34,7 +33,7 @@ void DistantTextRest::sweep() {
     const QSize shown = m_list->viewport()->size();
     const QRect near = QRect(QPoint(0, m_list->verticalScrollBar()->value()), shown)
                            .adjusted(0, -shown.height(), 0, shown.height());
-    for (MarkdownView* view : m_views()) {
+    for (MarkdownView* view : content->findChildren<MarkdownView*>()) {
         const QRect at(view->mapTo(content, QPoint()), view->size());
         if (at.bottom() >= near.top() && at.top() <= near.bottom())
             (void)view->document(); // built ahead

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-
-class MarkdownView;
 class QScrollArea;
 
 // Puts the texts of a conversation list's messages that are well out of sight to rest
@@ -17,9 +13,8 @@ class DistantTextRest : public QObject {
     Q_OBJECT
 
 public:
-    using Views = std::function<QList<MarkdownView*>()>;
-
-    DistantTextRest(QScrollArea* list, Views views, QObject* parent);
+    // Looks after every text shown in the list's content.
+    DistantTextRest(QScrollArea* list, QObject* parent);
 
     // Rests and builds now.
     void sweep();
@@ -28,6 +23,5 @@ private:
     void schedule();
 
     QScrollArea* m_list;
-    Views m_views;
     QTimer m_timer;
 };
