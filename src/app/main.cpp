@@ -37,6 +37,15 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &root, [&root] {
         AppWindow& window = root.window();
         SystemTrayService::instance().setWindow(&window);
+        // For the start-up benchmark: tell when the first frame is drawn, then end; told first, as
+        // the work below comes after the frame.
+        if (qEnvironmentVariableIsSet("WEMBRA_STARTUP_PROBE")) {
+            AfterFirstFrame::install(window, [] {
+                std::fputs("first window shown\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
         // Work the first frame does not need waits until it is up, so it does not compete with
         // drawing it: the tray icon, the reminder service, which asks the service manager (a
         // process of its own), and the math typesetter, which takes a second of processor time
@@ -48,14 +57,6 @@ int main(int argc, char* argv[]) {
                           "Starting the reminders failed");
             MathRenderer::instance().startInBackground();
         });
-        // For the start-up benchmark: tell when the first frame is drawn, then end.
-        if (qEnvironmentVariableIsSet("WEMBRA_STARTUP_PROBE")) {
-            AfterFirstFrame::install(window, [] {
-                std::fputs("first window shown\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
         window.showCentred();
     });
     return QApplication::exec();
