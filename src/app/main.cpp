@@ -5,12 +5,15 @@
 #include "app/notifications/reminder_mode.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
+#include "app/window/cover_image.h"
 #include "build_config.h"
 #include "core/task_utils.h"
 #include "markdown/math_renderer.h"
 #include "providers/auth_provider.h"
+#include "theme/assets.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,6 +22,11 @@ int main(int argc, char* argv[]) {
     // Started by the user's service manager when a reminder is due: show it, without a window.
     if (reminder_mode::isRequested(argc, argv))
         return reminder_mode::run(argc, argv);
+
+    // The first screen's background is read on a thread of its own while the rest comes up.
+    // This thread is Qt's main thread: it must be known as such before another one starts.
+    (void)QThread::currentThread();
+    CoverImage::readAhead(assets::backgroundMainPageDimmed());
 
     // The graphical runtime and the window system come up with the application object.
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "app/splash/splash_screen_page.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
+#include "app/window/cover_image.h"
 #include "app/window/nav_page_shell_authed_widget.h"
 #include "app/window/window_drag_area.h"
 #include "app/window/window_edge_resizer.h"
@@ -18,11 +19,16 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
 
 // The frameless window, its title bar, the splash page and the theme.
 class TestWindowShell : public QObject {
@@ -38,6 +44,37 @@ private slots:
         SystemTrayService::instance().setWindow(nullptr);
         m_router.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A background read ahead on its own thread is drawn as one read when drawn, and a cover of
+    // another image does not take it.
+    void aBackgroundReadAheadDrawsTheSame() {
+        const auto drawn = [](const QString& path) {
+            QImage image(QSize(420, 260), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            CoverImage(path).paint(painter, QRect(10, 5, 400, 250));
+            return image;
+        };
+        QPixmapCache::clear();
+        const QImage readWhenDrawn = drawn(assets::backgroundMainPageDimmed());
+        const QImage other = drawn(assets::backgroundMainPage());
+        QPixmapCache::clear();
+        CoverImage::readAhead(assets::backgroundMainPageDimmed());
+        QCOMPARE(drawn(assets::backgroundMainPage()), other);
+        // Scaled after reading rather than while reading: the same to the eye.
+        const QImage readAhead = drawn(assets::backgroundMainPageDimmed());
+        int largest = 0;
+        for (int y = 0; y < readAhead.height(); ++y)
+            for (int x = 0; x < readAhead.width(); ++x) {
+                const QRgb a = readAhead.pixel(x, y);
+                const QRgb b = readWhenDrawn.pixel(x, y);
+                largest =
+                    std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+            }
+        QVERIFY2(largest <= 2, qPrintable(QString::number(largest)));
+        QVERIFY(readAhead != other);
     }
 
     void theWindowCannotBeMadeSmallerThanItsFullSize() {
