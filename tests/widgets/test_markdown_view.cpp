@@ -82,7 +82,15 @@ class TestMarkdownView : public QObject {
 
     MathRenderer m_math;
 
+    // Under the sanitizers and a full machine a first formula can take longer than the
+    // program's budget; only the test of the budget itself runs with a short one.
+    static constexpr std::chrono::milliseconds kPatientBudget{30000};
+
 private slots:
+    void initTestCase() {
+        m_math.setTimeBudget(kPatientBudget);
+        MathRenderer::instance().setTimeBudget(kPatientBudget);
+    }
     void headingsAndBodyTakeTheThemeStyles() {
         MarkdownDocument doc({}, &m_math);
         doc.setMarkdown("# One\n\n## Two\n\n### Three\n\n#### Four\n\n##### Five\n\n###### Six\n\n"
@@ -328,7 +336,7 @@ private slots:
         MarkdownDocument doc({}, &m_math);
         doc.setMarkdown(markdown);
         const bool done = typeset(doc);
-        m_math.setTimeBudget(std::chrono::milliseconds(1500));
+        m_math.setTimeBudget(kPatientBudget);
         QVERIFY(done);
         QCOMPARE(doc.readableText(), markdown);
         QVERIFY(formulas(doc.document()).isEmpty());
@@ -500,6 +508,7 @@ private slots:
     // until its image arrives, then only that formula changes.
     void formulaArrivesIntoAFinishedMessage() {
         MathRenderer cold;
+        cold.setTimeBudget(kPatientBudget);
         MarkdownDocument doc({}, &cold);
         doc.document()->setTextWidth(600);
         doc.setMarkdown("Intro paragraph.\n\nThe margin $m = \\frac{R - C}{R}$ holds.\n\n"
@@ -560,6 +569,7 @@ private slots:
         QVERIFY(!lru.contains("big"));
 
         MathRenderer math;
+        math.setTimeBudget(kPatientBudget);
         const qsizetype limit = 256 * 1024; // room for about a dozen of the formulas below
         math.setCacheLimits(limit, limit);
         MarkdownDocument doc({}, &math);
