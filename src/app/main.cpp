@@ -5,7 +5,6 @@
 #include "app/notifications/reminder_mode.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
-#include "app/window/cover_image.h"
 #include "build_config.h"
 #include "core/task_utils.h"
 #include "markdown/math_renderer.h"
@@ -23,10 +22,10 @@ int main(int argc, char* argv[]) {
     if (reminder_mode::isRequested(argc, argv))
         return reminder_mode::run(argc, argv);
 
-    // The first screen's background is read on a thread of its own while the rest comes up.
-    // This thread is Qt's main thread: it must be known as such before another one starts.
+    // The first screen's background and logo are read on threads of their own while the rest
+    // comes up. This thread is Qt's main thread: it must be known as such before another starts.
     (void)QThread::currentThread();
-    CoverImage::readAhead(assets::backgroundMainPageDimmed());
+    assets::readAhead({assets::backgroundMainPageDimmed(), assets::logoWithText()});
 
     // The graphical runtime and the window system come up with the application object.
     QApplication app(argc, argv);

@@ -1,14 +1,55 @@
 #include "theme/assets.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 
+#include <future>
+
 namespace assets {
+
+namespace {
+
+QImage readNow(const QString& path, const QSize& cover) {
+    QImageReader reader;
+    prepareReader(reader, path);
+    const QSize source = reader.size();
+    if (cover.isValid() && source.isValid() && !source.isEmpty()) {
+        const QSize scaled = source.scaled(cover, Qt::KeepAspectRatioByExpanding);
+        if (scaled.width() < source.width() && reader.supportsOption(QImageIOHandler::ScaledSize))
+            reader.setScaledSize(scaled);
+    }
+    return reader.read();
+}
+
+// Only the interface thread reaches it; each future hands its image over.
+QHash<QString, std::shared_future<QImage>>& readingAhead() {
+    static QHash<QString, std::shared_future<QImage>> ahead;
+    return ahead;
+}
+
+} // namespace
 
 void prepareReader(QImageReader& reader, const QString& path) {
     reader.setFileName(path);
     reader.setFormat(QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
+}
+
+QImage readImage(const QString& path, const QSize& cover) {
+    if (const auto ahead = readingAhead().find(path); ahead != readingAhead().end()) {
+        // Read whole: the size it is wanted at was not known then.
+        const QImage image = ahead->get();
+        readingAhead().erase(ahead);
+        return image;
+    }
+    return readNow(path, cover);
+}
+
+void readAhead(const QStringList& paths) {
+    for (const QString& path : paths)
+        readingAhead().insert(
+            path, std::async(std::launch::async, [path] { return readNow(path, {}); }).share());
 }
 
 } // namespace assets

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QImageReader;
 
@@ -29,5 +32,12 @@ inline QString backgroundMainPageDimmed() {
 // A reader for one of these images, by the format its name gives. Left to guess, Qt loads every
 // image plugin to ask which one reads the file, which costs start-up time for nothing.
 void prepareReader(QImageReader& reader, const QString& path);
+
+// The image from its file, at about `cover` where the format can decode smaller (it then still
+// covers that size); the one read ahead, if it was.
+QImage readImage(const QString& path, const QSize& cover = {});
+// Starts reading these images, each on a thread of its own, for their first readImage(): the
+// first screen's, while the program comes up. Called once, before the application object.
+void readAhead(const QStringList& paths);
 
 } // namespace assets

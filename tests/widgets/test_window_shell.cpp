@@ -60,7 +60,7 @@ private slots:
         const QImage readWhenDrawn = drawn(assets::backgroundMainPageDimmed());
         const QImage other = drawn(assets::backgroundMainPage());
         QPixmapCache::clear();
-        CoverImage::readAhead(assets::backgroundMainPageDimmed());
+        assets::readAhead({assets::backgroundMainPageDimmed()});
         QCOMPARE(drawn(assets::backgroundMainPage()), other);
         // Scaled after reading rather than while reading: the same to the eye.
         const QImage readAhead = drawn(assets::backgroundMainPageDimmed());

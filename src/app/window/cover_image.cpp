@@ -2,38 +2,10 @@
 
 #include "theme/assets.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 
-#include <future>
-#include <optional>
-
 namespace {
-
-struct ReadAhead {
-    QString path;
-    std::future<QImage> image;
-};
-
-// Only the interface thread reaches it; the future hands the image over.
-std::optional<ReadAhead>& readingAhead() {
-    static std::optional<ReadAhead> ahead;
-    return ahead;
-}
-
-// The image from its file; at about the cover size where the format can decode smaller.
-QImage readImage(const QString& path, const QSize& cover) {
-    QImageReader reader;
-    assets::prepareReader(reader, path);
-    const QSize source = reader.size();
-    if (cover.isValid() && source.isValid() && !source.isEmpty()) {
-        const QSize scaled = source.scaled(cover, Qt::KeepAspectRatioByExpanding);
-        if (scaled.width() < source.width() && reader.supportsOption(QImageIOHandler::ScaledSize))
-            reader.setScaledSize(scaled);
-    }
-    return reader.read();
-}
 
 // The image scaled to cover `target` device pixels, read from its file once per size.
 QPixmap scaledCover(const QString& path, const QSize& target, qreal ratio) {
@@ -45,13 +17,7 @@ QPixmap scaledCover(const QString& path, const QSize& target, qreal ratio) {
     QPixmap scaled;
     if (QPixmapCache::find(key, &scaled))
         return scaled;
-    QImage image;
-    if (std::optional<ReadAhead>& ahead = readingAhead(); ahead && ahead->path == path) {
-        image = ahead->image.get();
-        ahead.reset();
-    } else {
-        image = readImage(path, target);
-    }
+    QImage image = assets::readImage(path, target);
     if (image.isNull())
         return {};
     if (image.size() != image.size().scaled(target, Qt::KeepAspectRatioByExpanding))
@@ -63,12 +29,6 @@ QPixmap scaledCover(const QString& path, const QSize& target, qreal ratio) {
 }
 
 } // namespace
-
-void CoverImage::readAhead(const QString& path) {
-    // The whole image: the size it will be drawn at is not known yet.
-    readingAhead() =
-        ReadAhead{path, std::async(std::launch::async, [path] { return readImage(path, {}); })};
-}
 
 CoverImage::CoverImage(QString path)
     : m_path(std::move(path)) {}

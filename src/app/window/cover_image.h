@@ -13,10 +13,6 @@ class CoverImage {
 public:
     explicit CoverImage(QString path);
 
-    // Starts reading the image on a thread of its own, for the first cover of it that is drawn:
-    // the first screen's background, while the program comes up. Called at most once.
-    static void readAhead(const QString& path);
-
     void paint(QPainter& painter, const QRect& area);
 
 private:

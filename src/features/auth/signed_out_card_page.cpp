@@ -8,7 +8,6 @@
 #include "theme/scroll_bar_style.h"
 
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,9 +24,7 @@ constexpr int kLogoHeight = 114;
 QLabel* wideLogo(QWidget* parent) {
     auto* logo = new QLabel(parent);
     const qreal ratio = std::max<qreal>(2.0, parent->devicePixelRatioF());
-    QImageReader reader;
-    assets::prepareReader(reader, assets::logoWithText());
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    QPixmap pixmap = QPixmap::fromImage(assets::readImage(assets::logoWithText()));
     pixmap = pixmap.scaledToHeight(int(kLogoHeight * ratio), Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(ratio);
     logo->setPixmap(pixmap);
