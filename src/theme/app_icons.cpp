@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -127,6 +128,31 @@ QIcon drawnIcon(int size, const QColor& color, qreal penWidth,
         icon.addPixmap(single);
     }
     return icon;
+}
+
+namespace {
+
+struct DrawnKey {
+    QString name;
+    int size;
+    QRgb color;
+    bool operator==(const DrawnKey&) const = default;
+};
+
+size_t qHash(const DrawnKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.name, key.size, key.color);
+}
+
+} // namespace
+
+QIcon drawnOnce(const QString& name, int size, const QColor& color, qreal penWidth,
+                const std::function<void(QPainter&)>& draw) {
+    static QHash<DrawnKey, QIcon> drawn;
+    const DrawnKey key{name, size, color.rgba()};
+    auto it = drawn.find(key);
+    if (it == drawn.end())
+        it = drawn.insert(key, drawnIcon(size, color, penWidth, draw));
+    return *it;
 }
 
 } // namespace app_icons

@@ -29,4 +29,10 @@ QIcon icon(AppIcon glyph, int size, const QColor& color);
 QIcon drawnIcon(int size, const QColor& color, qreal penWidth,
                 const std::function<void(QPainter&)>& draw);
 
+// drawnIcon, drawn once for each name, size and colour and shared after: for icons asked for
+// again and again (on every message, at every turn of the conversation). A copy per use adds
+// up, and Qt's pixmap cache keeps the pixmaps of every icon drawn.
+QIcon drawnOnce(const QString& name, int size, const QColor& color, qreal penWidth,
+                const std::function<void(QPainter&)>& draw);
+
 } // namespace app_icons

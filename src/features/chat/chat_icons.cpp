@@ -3,7 +3,6 @@
 #include "theme/app_icons.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -74,16 +73,9 @@ void drawGlyph(QPainter& p, ChatIcon glyph, const QColor& color) {
 } // namespace
 
 QIcon icon(ChatIcon glyph, int size, const QColor& color) {
-    // Drawn once and shared: every message shows the same few icons, and a copy of each per
-    // message adds up over a long conversation.
-    static QHash<quint64, QIcon> drawn;
-    const quint64 key = quint64(color.rgba()) | quint64(quint16(size)) << 32 | quint64(glyph) << 48;
-    auto it = drawn.find(key);
-    if (it == drawn.end())
-        it = drawn.insert(key, app_icons::drawnIcon(size, color, 1.8, [glyph, color](QPainter& p) {
-                              drawGlyph(p, glyph, color);
-                          }));
-    return *it;
+    // Every message shows the same few icons.
+    return app_icons::drawnOnce(QStringLiteral("chat %1").arg(int(glyph)), size, color, 1.8,
+                                [glyph, color](QPainter& p) { drawGlyph(p, glyph, color); });
 }
 
 } // namespace chat_icons

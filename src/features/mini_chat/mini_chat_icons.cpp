@@ -7,7 +7,9 @@
 namespace mini_chat_icons {
 
 QIcon icon(MiniChatIcon glyph, int size, const QColor& color) {
-    return app_icons::drawnIcon(size, color, 1.8, [glyph, color](QPainter& p) {
+    // Drawn once: the send button changes its icon with every turn of the conversation.
+    const QString name = QStringLiteral("mini chat %1").arg(int(glyph));
+    return app_icons::drawnOnce(name, size, color, 1.8, [glyph, color](QPainter& p) {
         switch (glyph) {
         case MiniChatIcon::send:
             p.drawEllipse(QPointF(12, 12), 9.5, 9.5);

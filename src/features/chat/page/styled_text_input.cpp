@@ -8,7 +8,6 @@
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -42,8 +41,10 @@ QColor mix(const QColor& from, const QColor& to, qreal t) {
 // The send and plus glyphs, drawn on a 24 x 24 grid.
 enum class Glyph { plus, arrow, hourglass, stop };
 
-QIcon drawGlyphIcon(Glyph glyph, int size, const QColor& color) {
-    return app_icons::drawnIcon(size, color, 1.8, [glyph, color](QPainter& p) {
+// Drawn once: the send button changes its icon with every turn of the conversation.
+QIcon glyphIcon(Glyph glyph, int size, const QColor& color) {
+    const QString name = QStringLiteral("question box %1").arg(int(glyph));
+    return app_icons::drawnOnce(name, size, color, 1.8, [glyph, color](QPainter& p) {
         switch (glyph) {
         case Glyph::plus:
             p.drawLine(QPointF(12, 5), QPointF(12, 19));
@@ -67,17 +68,6 @@ QIcon drawGlyphIcon(Glyph glyph, int size, const QColor& color) {
             break;
         }
     });
-}
-
-// Drawn once: the send button changes its icon with every turn of the conversation, and the
-// icons' pixmaps are kept in Qt's pixmap cache by the icon they were drawn for.
-QIcon glyphIcon(Glyph glyph, int size, const QColor& color) {
-    static QHash<quint64, QIcon> drawn;
-    const quint64 key = quint64(color.rgba()) | quint64(quint16(size)) << 32 | quint64(glyph) << 48;
-    auto it = drawn.find(key);
-    if (it == drawn.end())
-        it = drawn.insert(key, drawGlyphIcon(glyph, size, color));
-    return *it;
 }
 
 QToolButton* iconButton(const QString& name, const QColor& hoverFill) {

@@ -140,10 +140,7 @@ QCoro::Task<> GoogleDriveFilePickerPage::_loadGoogleDriveFiles() {
                     startDetached(self->_loadGoogleDriveFiles(),
                                   "Loading the Google Drive files failed");
             },
-            [self] {
-                if (self)
-                    self->m_router.goBack();
-            });
+            m_router);
 }
 
 void GoogleDriveFilePickerPage::addFiles() {

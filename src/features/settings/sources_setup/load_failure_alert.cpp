@@ -1,5 +1,6 @@
 #include "features/settings/sources_setup/load_failure_alert.h"
 
+#include "app/router/app_router.h"
 #include "components/alert_dialog.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
@@ -19,7 +20,7 @@ constexpr int kTryAgainWidth = 110;
 } // namespace
 
 AlertDialog* showLoadFailureAlert(QWidget* page, const QString& title, const QString& text,
-                                  std::function<void()> retry, std::function<void()> leave) {
+                                  std::function<void()> retry, AppRouter& router) {
     const AppTheme& theme = darkTheme();
     auto* alert = new AlertDialog(title, kContentWidth);
     auto* column = new QVBoxLayout(alert->body());
@@ -35,11 +36,10 @@ AlertDialog* showLoadFailureAlert(QWidget* page, const QString& title, const QSt
             retry();
     });
     again->setFixedWidth(kTryAgainWidth);
-    auto* cancel = new TextHoverButton(QStringLiteral("Cancel"), [guard, leave] {
+    auto* cancel = new TextHoverButton(QStringLiteral("Cancel"), [guard, &router] {
         if (guard)
             guard->closeDialog();
-        if (leave)
-            leave();
+        router.goBack();
     });
     cancel->setFont(theme.text.bodyMedium);
     alert->actions()->addWidget(again);

@@ -5,10 +5,11 @@
 #include <functional>
 
 class AlertDialog;
+class AppRouter;
 class QWidget;
 
 // The load failure dialog of the source sub-pages: the title, the error's text, "Try Again"
-// (closes and runs retry) and "Cancel" (closes and runs leave). Only its buttons close it, and
+// (closes and runs retry) and "Cancel" (closes and goes back). Only its buttons close it, and
 // it goes with the page that opened it. Nothing opens without a window.
 AlertDialog* showLoadFailureAlert(QWidget* page, const QString& title, const QString& text,
-                                  std::function<void()> retry, std::function<void()> leave);
+                                  std::function<void()> retry, AppRouter& router);

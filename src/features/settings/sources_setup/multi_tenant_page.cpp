@@ -189,10 +189,7 @@ QCoro::Task<> MultiTenantPage::load() {
                 if (self)
                     startDetached(self->load(), "Loading the accounts failed");
             },
-            [self] {
-                if (self)
-                    self->m_router.goBack();
-            });
+            m_router);
 }
 
 void MultiTenantPage::addTenant() {

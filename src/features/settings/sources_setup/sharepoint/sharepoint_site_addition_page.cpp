@@ -206,10 +206,7 @@ QCoro::Task<> SharepointSiteAdditionPage::_loadSiteInformation() {
                     startDetached(self->_loadSiteInformation(),
                                   "Loading the SharePoint sites failed");
             },
-            [self] {
-                if (self)
-                    self->m_router.goBack();
-            });
+            m_router);
 }
 
 void SharepointSiteAdditionPage::recordApplied(const SiteChange& change) {
