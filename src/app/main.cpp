@@ -10,9 +10,9 @@
 #include "markdown/math_renderer.h"
 #include "providers/auth_provider.h"
 #include "theme/assets.h"
+#include "theme/fonts.h"
 
 #include <QApplication>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -22,13 +22,16 @@ int main(int argc, char* argv[]) {
     if (reminder_mode::isRequested(argc, argv))
         return reminder_mode::run(argc, argv);
 
-    // The first screen's background and logo are read on threads of their own while the rest
-    // comes up. This thread is Qt's main thread: it must be known as such before another starts.
-    (void)QThread::currentThread();
-    assets::readAhead({assets::backgroundMainPageDimmed(), assets::logoWithText()});
+    // The system's fonts are read on a thread of its own while the rest comes up. Fontconfig
+    // alone runs there, so it can start before the application object.
+    fonts::loadSystemFontsAhead();
 
     // The graphical runtime and the window system come up with the application object.
     QApplication app(argc, argv);
+    // The first screen's background and logo are read on threads of their own while the page
+    // is built. Not before the application object: reading finds its image plugins through
+    // paths the application object sets up as it is made.
+    assets::readAhead({assets::backgroundMainPageDimmed(), assets::logoWithText()});
     QApplication::setApplicationName(QStringLiteral("Ask Wembra AI"));
     QApplication::setApplicationVersion(QString::fromLatin1(build_config::kVersion));
     // Notifications and tray hosts find the program's name and icon through its desktop entry.
@@ -44,21 +47,20 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &root, [&root] {
         AppWindow& window = root.window();
         SystemTrayService::instance().setWindow(&window);
-        // For the start-up benchmark: tell when the first frame is drawn, then end; told first, as
-        // the work below comes after the frame.
-        if (qEnvironmentVariableIsSet("WEMBRA_STARTUP_PROBE")) {
-            AfterFirstFrame::install(window, [] {
-                std::fputs("first window shown\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
         // Work the first frame does not need waits until it is up, so it does not compete with
         // drawing it: the tray icon, the reminder service, which asks the service manager (a
         // process of its own), and the math typesetter, which takes a second of processor time
         // on its own thread. A failing notification platform is logged and the program goes on
         // without reminders.
         AfterFirstFrame::install(window, [] {
+            // For the start-up benchmark: tell when the first frame is drawn and end, without
+            // starting what a user's session needs.
+            if (qEnvironmentVariableIsSet("WEMBRA_STARTUP_PROBE")) {
+                std::fputs("first window shown\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+                return;
+            }
             SystemTrayService::instance().init();
             startDetached(NotificationService::instance().initialize(),
                           "Starting the reminders failed");

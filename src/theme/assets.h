@@ -37,7 +37,8 @@ void prepareReader(QImageReader& reader, const QString& path);
 // covers that size); the one read ahead, if it was.
 QImage readImage(const QString& path, const QSize& cover = {});
 // Starts reading these images, each on a thread of its own, for their first readImage(): the
-// first screen's, while the program comes up. Called once, before the application object.
+// first screen's, while the program comes up. Called once, just after the application object
+// is made (image plugins are looked up through the paths it sets up).
 void readAhead(const QStringList& paths);
 
 } // namespace assets

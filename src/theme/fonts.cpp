@@ -6,6 +6,9 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <future>
+
+#include <fontconfig/fontconfig.h>
 
 namespace fonts {
 
@@ -23,13 +26,27 @@ QByteArray faceData(const QString& path) {
     return resource.uncompressedData();
 }
 
+std::future<void>& systemFontsLoading() {
+    static std::future<void> loading;
+    return loading;
+}
+
 } // namespace
+
+void loadSystemFontsAhead() {
+    // Fontconfig loads its configuration once per process, safely from any thread.
+    systemFontsLoading() = std::async(std::launch::async, [] { FcInit(); });
+}
 
 void registerLato() {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
+    // Registering reads the system's fonts first: a load still under way is waited for, not
+    // done a second time beside it.
+    if (systemFontsLoading().valid())
+        systemFontsLoading().get();
     const QStringList faces{"Regular", "Italic", "Medium", "Semibold", "Bold"};
     for (const QString& face : faces) {
         const QString path = QStringLiteral(":/fonts/Lato-%1.ttf").arg(face);
