@@ -1,8 +1,9 @@
 // Time from process start to the first window drawn: the program against a bare Qt window
 // program built beside it, five runs each, in turns, on the same platform (offscreen unless
-// QT_QPA_PLATFORM says otherwise). Each run gets a fresh home, so no sign-in is remembered and
-// the program starts as on a new machine (splash, then the sign-in page). RUNS=N changes the
-// count.
+// QT_QPA_PLATFORM says otherwise). The bare window is also timed made to load the program's
+// shared libraries, to tell what they alone cost. Each run gets a fresh home, so no sign-in is
+// remembered and the program starts as on a new machine (splash, then the sign-in page). RUNS=N
+// changes the count.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -64,24 +65,34 @@ int main(int argc, char** argv) {
         1, qEnvironmentVariableIntValue("RUNS") > 0 ? qEnvironmentVariableIntValue("RUNS") : 5);
     const QString program = QStringLiteral(WEMBRA_PROGRAM);
     const QString bare = QStringLiteral(WEMBRA_BARE_QT);
-    // One run of each first, not counted: the system's file cache is then the same for both.
+    const QString linked = QStringLiteral(WEMBRA_BARE_QT_LINKED);
+    // One run of each first, not counted: the system's file cache is then the same for all.
     timeToFirstWindow(program);
     timeToFirstWindow(bare);
+    timeToFirstWindow(linked);
     std::vector<double> programMs;
     std::vector<double> bareMs;
+    std::vector<double> linkedMs;
     for (int run = 0; run < runs; ++run) {
         programMs.push_back(timeToFirstWindow(program));
         bareMs.push_back(timeToFirstWindow(bare));
+        linkedMs.push_back(timeToFirstWindow(linked));
     }
-    std::printf("time to the first window drawn, median of %d (ms): program %.1f, bare Qt %.1f\n",
-                runs, median(programMs), median(bareMs));
-    std::printf("runs (ms), program:");
-    for (double ms : programMs)
-        std::printf(" %.1f", ms);
-    std::printf("; bare Qt:");
-    for (double ms : bareMs)
-        std::printf(" %.1f", ms);
-    std::printf("\nratio startup_vs_bare_qt: %.2f (goal <= 1.2)\n",
+    std::printf("time to the first window drawn, median of %d (ms): program %.1f, bare Qt %.1f, "
+                "bare Qt loading the program's libraries %.1f\n",
+                runs, median(programMs), median(bareMs), median(linkedMs));
+    const auto printRuns = [](const char* name, const std::vector<double>& values) {
+        std::printf("runs (ms), %s:", name);
+        for (double ms : values)
+            std::printf(" %.1f", ms);
+        std::printf("\n");
+    };
+    printRuns("program", programMs);
+    printRuns("bare Qt", bareMs);
+    printRuns("bare Qt loading the program's libraries", linkedMs);
+    std::printf("the program's libraries alone take the bare window to %.2f times its time\n",
+                median(linkedMs) / median(bareMs));
+    std::printf("ratio startup_vs_bare_qt: %.2f (goal <= 1.2)\n",
                 median(programMs) / median(bareMs));
     return 0;
 }
