@@ -148,8 +148,8 @@ int main(int argc, char* argv[]) {
     measurePermissionMembers(100);
     const MemberCosts smallMembers = measurePermissionMembers(500);
     const MemberCosts largeMembers = measurePermissionMembers(5000);
-    // The members arrive as one object keyed by profile id; the ordered JSON reader looks up
-    // each new key among those before it, so this step grows with the square of the firm.
+    // The members arrive as one object keyed by profile id; the reader finds a large object's
+    // keys through an index, so this step grows with the firm (about 10 for 10 times the size).
     std::printf("permissions answer read: 500 members %.1f ms, 5000 members %.1f ms (ratio %.2f)\n",
                 smallMembers.readMs, largeMembers.readMs,
                 largeMembers.readMs / smallMembers.readMs);

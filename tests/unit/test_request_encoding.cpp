@@ -46,6 +46,40 @@ private slots:
                  QByteArray(R"({"frequency":7,"enabled":true,"amount":2.0,"name":"Zoë"})"));
     }
 
+    // The program's reader builds the same document as the library's, large objects included.
+    void jsonReading_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nested") << QStringLiteral(
+            R"({"b":[1,-2,3.5,"x",null,true,{"c":{}}],"a":{"z":[],"y":[[{}]]},"e":"\u00e9\n"})");
+        QTest::newRow("a value alone") << QStringLiteral(" 42 ");
+        QTest::newRow("an empty list") << QStringLiteral("[]");
+        QTest::newRow("a repeated key") << QStringLiteral(R"({"a":1,"b":2,"a":{"c":3}})");
+        QString large = QStringLiteral("{");
+        for (int i = 0; i < 200; ++i)
+            large += QStringLiteral(R"("%1":{"id":%1,"n":[%2]},)").arg((i * 7919) % 1000).arg(i);
+        QTest::newRow("a large object, keys out of order, some repeated")
+            << large + QStringLiteral(R"("17":"last","0":{"id":0}})");
+    }
+    void jsonReading() {
+        QFETCH(QString, text);
+        const Json read = json::parse(text);
+        QCOMPARE(QString::fromStdString(read.dump()),
+                 QString::fromStdString(Json::parse(text.toStdString()).dump()));
+    }
+
+    void malformedJsonIsADataError_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("unclosed") << QStringLiteral(R"({"a":[1,2)");
+        QTest::newRow("trailing text") << QStringLiteral("{} x");
+        QTest::newRow("a number too large") << QStringLiteral("[1e999]");
+        QTest::newRow("a bare word") << QStringLiteral("nope");
+    }
+    void malformedJsonIsADataError() {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(DataError, json::parse(text));
+    }
+
     void declaredDecoding_data() {
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
