@@ -4,12 +4,12 @@
 
 #include <QMovie>
 
-AnimatedLogoWidget::AnimatedLogoWidget(QWidget* parent)
+AnimatedLogoWidget::AnimatedLogoWidget(int size, QWidget* parent)
     : QLabel(parent)
     , m_movie(new QMovie(assets::logoAnimation(), QByteArray(), this)) {
-    m_movie->setScaledSize(QSize(kSize, kSize));
+    m_movie->setScaledSize(QSize(size, size));
     setMovie(m_movie);
-    setFixedSize(kSize, kSize);
+    setFixedSize(size, size);
     setAlignment(Qt::AlignCenter);
     setAccessibleName(tr("Loading"));
 }

@@ -1,3 +1,4 @@
+#include "components/animated_logo_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/text_hover_button.h"
 #include "core/http_transport.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QMovie>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -237,6 +239,10 @@ private slots:
         m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Ok")).event(done("a")));
         QCOMPARE(int(box()->sendIcon()), icon);
         QCOMPARE(tab()->waitingLayer()->isVisible(), state == QLatin1String("waiting"));
+        // The waiting logo moves only while the wait is shown.
+        const auto* logo = tab()->waitingLayer()->findChild<AnimatedLogoWidget*>();
+        QVERIFY(logo);
+        QCOMPARE(logo->movie()->state() == QMovie::Running, state == QLatin1String("waiting"));
         QCOMPARE(tab()->streamingBubble()->isVisible(), state == QLatin1String("streaming"));
         const qsizetype before = m_chat->messages().size();
 

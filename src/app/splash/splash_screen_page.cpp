@@ -2,10 +2,10 @@
 
 #include "app/splash/loading_dots_widget.h"
 #include "app/window/window_header_bar_widget.h"
+#include "components/animated_logo_widget.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
@@ -20,7 +20,7 @@ constexpr int kLogoWidth = 300;
 SplashScreenPage::SplashScreenPage(QWidget* parent)
     : QWidget(parent)
     , m_background(assets::backgroundMainPage())
-    , m_logo(new QMovie(assets::logoAnimation(), QByteArray(), this))
+    , m_logo(new AnimatedLogoWidget(kLogoWidth, this))
     , m_dots(new LoadingDotsWidget(this)) {
     const AppTheme& theme = darkTheme();
     auto* column = new QVBoxLayout(this);
@@ -30,14 +30,8 @@ SplashScreenPage::SplashScreenPage(QWidget* parent)
     // The content is centred in the whole page, so the bar's height is balanced below.
     column->addStretch(1);
 
-    auto* logo = new QLabel(this);
-    const QSize frame = QImageReader(assets::logoAnimation()).size();
-    if (frame.isValid() && frame.width() > 0)
-        m_logo->setScaledSize(QSize(kLogoWidth, kLogoWidth * frame.height() / frame.width()));
-    logo->setMovie(m_logo);
-    logo->setAlignment(Qt::AlignCenter);
-    logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
-    column->addWidget(logo, 0, Qt::AlignHCenter);
+    m_logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
+    column->addWidget(m_logo, 0, Qt::AlignHCenter);
     column->addSpacing(24);
 
     auto* welcome = new QLabel(tr("Welcome To Ask Wembra"), this);
@@ -61,16 +55,6 @@ void SplashScreenPage::paintEvent(QPaintEvent*) {
     m_background.paint(p, rect());
 }
 
-void SplashScreenPage::showEvent(QShowEvent* event) {
-    if (m_logo->state() == QMovie::Paused)
-        m_logo->setPaused(false);
-    else if (m_logo->state() == QMovie::NotRunning)
-        m_logo->start();
-    QWidget::showEvent(event);
-}
-
-void SplashScreenPage::hideEvent(QHideEvent* event) {
-    if (m_logo->state() == QMovie::Running)
-        m_logo->setPaused(true);
-    QWidget::hideEvent(event);
+QMovie* SplashScreenPage::logoMovie() const {
+    return m_logo->movie();
 }

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class AnimatedLogoWidget;
 class LoadingDotsWidget;
 class QMovie;
 
@@ -16,15 +17,13 @@ public:
     explicit SplashScreenPage(QWidget* parent = nullptr);
 
     LoadingDotsWidget* dots() const { return m_dots; }
-    QMovie* logoMovie() const { return m_logo; }
+    QMovie* logoMovie() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     CoverImage m_background;
-    QMovie* m_logo;
+    AnimatedLogoWidget* m_logo;
     LoadingDotsWidget* m_dots;
 };

@@ -1,5 +1,6 @@
 #include "features/chat/page/ask_wembra_ai_tab.h"
 
+#include "components/animated_logo_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/dialog_result.h"
 #include "components/text_label.h"
@@ -11,7 +12,6 @@
 #include "features/chat/page/streaming_bubble.h"
 #include "features/chat/page/styled_text_input.h"
 #include "providers/chat_provider.h"
-#include "theme/assets.h"
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 
@@ -75,12 +75,7 @@ QWidget* makeWaitingLayer(QWidget* area) {
     palette.setColor(QPalette::Window, dim);
     layer->setPalette(palette);
     auto* layout = new QVBoxLayout(layer);
-    auto* logo = new QLabel;
-    logo->setFixedSize(200, 200);
-    auto* movie = new QMovie(assets::logoAnimation(), {}, logo);
-    movie->setScaledSize(QSize(200, 200));
-    logo->setMovie(movie);
-    layout->addWidget(logo, 0, Qt::AlignCenter);
+    layout->addWidget(new AnimatedLogoWidget(200, layer), 0, Qt::AlignCenter);
     layer->hide();
     return layer;
 }
@@ -88,10 +83,10 @@ QWidget* makeWaitingLayer(QWidget* area) {
 void setLayerShown(QWidget* layer, bool shown) {
     if (layer->isVisibleTo(layer->parentWidget()) == shown)
         return;
+    // The logo moves only while it is seen, and each wait starts it from its first frame.
+    if (!shown)
+        layer->findChild<AnimatedLogoWidget*>()->movie()->stop();
     layer->setVisible(shown);
-    // The logo only moves while it can be seen.
-    if (auto* movie = layer->findChild<QLabel*>()->movie())
-        shown ? movie->start() : movie->stop();
     if (shown)
         layer->raise();
 }
