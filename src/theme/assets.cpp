@@ -11,8 +11,10 @@ namespace assets {
 namespace {
 
 QImage readNow(const QString& path, const QSize& cover) {
-    QImageReader reader;
-    prepareReader(reader, path);
+    // Read by the format its name gives. Left to guess, Qt loads every image plugin to ask which
+    // one reads the file, which costs start-up time for nothing.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
     const QSize source = reader.size();
     if (cover.isValid() && source.isValid() && !source.isEmpty()) {
         const QSize scaled = source.scaled(cover, Qt::KeepAspectRatioByExpanding);
@@ -29,12 +31,6 @@ QHash<QString, std::shared_future<QImage>>& readingAhead() {
 }
 
 } // namespace
-
-void prepareReader(QImageReader& reader, const QString& path) {
-    reader.setFileName(path);
-    reader.setFormat(QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-}
 
 QImage readImage(const QString& path, const QSize& cover) {
     if (const auto ahead = readingAhead().find(path); ahead != readingAhead().end()) {

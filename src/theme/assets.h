@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class QImageReader;
-
 // The program's own images, embedded as resources under ":/assets/".
 namespace assets {
 
@@ -28,10 +26,6 @@ inline QString backgroundMainPage() {
 inline QString backgroundMainPageDimmed() {
     return QStringLiteral(":/assets/background_main_page_dimmed.png");
 }
-
-// A reader for one of these images, by the format its name gives. Left to guess, Qt loads every
-// image plugin to ask which one reads the file, which costs start-up time for nothing.
-void prepareReader(QImageReader& reader, const QString& path);
 
 // The image from its file, at about `cover` where the format can decode smaller (it then still
 // covers that size); the one read ahead, if it was.

@@ -7,7 +7,6 @@
 #include "theme/dark_theme.h"
 
 #include <QLabel>
-#include <QMovie>
 #include <QPainter>
 #include <QVBoxLayout>
 
