@@ -13,7 +13,6 @@
 #include "theme/fonts.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -28,10 +27,6 @@ int main(int argc, char* argv[]) {
 
     // The graphical runtime and the window system come up with the application object.
     QApplication app(argc, argv);
-    // The first screen's background and logo are read on threads of their own while the page
-    // is built. Not before the application object: reading finds its image plugins through
-    // paths the application object sets up as it is made.
-    assets::readAhead({assets::backgroundMainPageDimmed(), assets::logoWithText()});
     QApplication::setApplicationName(QStringLiteral("Ask Wembra AI"));
     QApplication::setApplicationVersion(QString::fromLatin1(build_config::kVersion));
     // Notifications and tray hosts find the program's name and icon through its desktop entry.
@@ -39,12 +34,21 @@ int main(int argc, char* argv[]) {
 
     NotificationScheduler::instance();
 
-    // AuthProvider and ChatProvider are created on first use; the router reads AuthProvider
-    // while it is built, which starts restoring a remembered sign-in before the first screen.
-    AskWembraAI root(AuthProvider::instance());
+    // AuthProvider and ChatProvider are created on first use; creating AuthProvider starts
+    // restoring a remembered sign-in before the first screen.
+    AuthProvider& auth = AuthProvider::instance();
+    // The first screen's images are read on threads of their own while it is built: the
+    // splash's while the restore waits on the keychain, the sign-in page's when there was none
+    // to ask. Not before the application object: reading finds its image plugins through paths
+    // the application object sets up as it is made.
+    assets::readAhead(
+        auth.isLoading() ? QStringList{assets::backgroundMainPage()}
+                         : QStringList{assets::backgroundMainPageDimmed(), assets::logoWithText()});
+    AskWembraAI root(auth);
 
-    // The window-ready step, once the event loop runs.
-    QTimer::singleShot(0, &root, [&root] {
+    // The window-ready step. It runs before the event loop starts, so the display server maps
+    // the window while the first queued work (the keychain's, where there is one) is done.
+    {
         AppWindow& window = root.window();
         SystemTrayService::instance().setWindow(&window);
         // Work the first frame does not need waits until it is up, so it does not compete with
@@ -67,6 +71,6 @@ int main(int argc, char* argv[]) {
             MathRenderer::instance().startInBackground();
         });
         window.showCentred();
-    });
+    }
     return QApplication::exec();
 }

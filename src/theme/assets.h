@@ -31,8 +31,8 @@ inline QString backgroundMainPageDimmed() {
 // covers that size); the one read ahead, if it was.
 QImage readImage(const QString& path, const QSize& cover = {});
 // Starts reading these images, each on a thread of its own, for their first readImage(): the
-// first screen's, while the program comes up. Called once, just after the application object
-// is made (image plugins are looked up through the paths it sets up).
+// first screen's, while the program comes up. Called once, after the application object is
+// made (image plugins are looked up through the paths it sets up).
 void readAhead(const QStringList& paths);
 
 } // namespace assets
