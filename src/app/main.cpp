@@ -6,6 +6,7 @@
 #include "app/tray/system_tray_service.h"
 #include "app/window/app_window.h"
 #include "build_config.h"
+#include "core/keychain_secure_store.h"
 #include "core/task_utils.h"
 #include "markdown/math_renderer.h"
 #include "providers/auth_provider.h"
@@ -13,8 +14,16 @@
 #include "theme/fonts.h"
 
 #include <QApplication>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+
+namespace {
+
+constexpr std::chrono::seconds kKeychainHoldLimit{1};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Started by the user's service manager when a reminder is due: show it, without a window.
@@ -35,7 +44,12 @@ int main(int argc, char* argv[]) {
     NotificationScheduler::instance();
 
     // AuthProvider and ChatProvider are created on first use; creating AuthProvider starts
-    // restoring a remembered sign-in before the first screen.
+    // restoring a remembered sign-in before the first screen. Its keychain work waits until the
+    // window is drawn (the splash shows meanwhile), or a second at most, should the desktop keep
+    // the window from drawing.
+    KeychainSecureStore& keychain = KeychainSecureStore::programKeychain();
+    keychain.holdJobs();
+    QTimer::singleShot(kKeychainHoldLimit, [&keychain] { keychain.releaseJobs(); });
     AuthProvider& auth = AuthProvider::instance();
     // The first screen's images are read on threads of their own while it is built: the
     // splash's while the restore waits on the keychain, the sign-in page's when there was none
@@ -46,17 +60,18 @@ int main(int argc, char* argv[]) {
                          : QStringList{assets::backgroundMainPageDimmed(), assets::logoWithText()});
     AskWembraAI root(auth);
 
-    // The window-ready step. It runs before the event loop starts, so the display server maps
-    // the window while the first queued work (the keychain's, where there is one) is done.
+    // The window-ready step. It runs before the event loop starts, so the window is on its way
+    // to the display before any queued work runs.
     {
         AppWindow& window = root.window();
         SystemTrayService::instance().setWindow(&window);
         // Work the first frame does not need waits until it is up, so it does not compete with
-        // drawing it: the tray icon, the reminder service, which asks the service manager (a
-        // process of its own), and the math typesetter, which takes a second of processor time
-        // on its own thread. A failing notification platform is logged and the program goes on
-        // without reminders.
-        AfterFirstFrame::install(window, [] {
+        // drawing it: the keychain's jobs, the tray icon, the reminder service, which asks the
+        // service manager (a process of its own), and the math typesetter, which takes a second
+        // of processor time on its own thread. A failing notification platform is logged and the
+        // program goes on without reminders.
+        AfterFirstFrame::install(window, [&keychain] {
+            keychain.releaseJobs();
             // For the start-up benchmark: tell when the first frame is drawn and end, without
             // starting what a user's session needs.
             if (qEnvironmentVariableIsSet("WEMBRA_STARTUP_PROBE")) {

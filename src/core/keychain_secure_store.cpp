@@ -14,9 +14,13 @@ KeychainSecureStore::KeychainSecureStore(QString service)
 
 KeychainSecureStore::~KeychainSecureStore() = default;
 
-SecureStore& KeychainSecureStore::instance() {
+KeychainSecureStore& KeychainSecureStore::programKeychain() {
     static KeychainSecureStore keychain;
-    static FallbackSecureStore store(keychain);
+    return keychain;
+}
+
+SecureStore& KeychainSecureStore::instance() {
+    static FallbackSecureStore store(programKeychain());
     return store;
 }
 
@@ -73,6 +77,7 @@ template <typename JobT> std::unique_ptr<JobT> makeJob(const QString& service, c
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
     requireBackend();
+    co_await m_jobs.passed();
     const auto job = co_await finish(makeJob<QKeychain::ReadPasswordJob>(m_service, key));
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
@@ -83,6 +88,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
     requireBackend();
+    co_await m_jobs.passed();
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
     job = co_await finish(std::move(job));
@@ -92,6 +98,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
 
 QCoro::Task<> KeychainSecureStore::remove(QString key) {
     requireBackend();
+    co_await m_jobs.passed();
     const auto job = co_await finish(makeJob<QKeychain::DeletePasswordJob>(m_service, key));
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         raise(*job);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gate.h"
 #include "core/secure_store.h"
 
 // The platform keychain (the Secret Service on Linux). When no secret service is reachable, or
@@ -18,6 +19,15 @@ public:
     // The program's store: the keychain behind the in-memory fallback, shared by everything
     // that reads the sign-in (so there is one fallback and one warning).
     static SecureStore& instance();
+    // The keychain behind instance().
+    static KeychainSecureStore& programKeychain();
+
+    // Holds the keychain's jobs back until releaseJobs(): the program starts them once its
+    // window is drawn, so loading the secret service's client and opening a session with it
+    // (and any unlock prompt) come after the first frame. Whether a service is reachable is
+    // still asked at once, so the store falls back without waiting.
+    void holdJobs() { m_jobs.close(); }
+    void releaseJobs() { m_jobs.open(); }
 
     // Whether a secret service answers on the session bus.
     static bool backendReachable();
@@ -28,4 +38,5 @@ private:
 
     QString m_service;
     std::optional<bool> m_reachable;
+    Gate m_jobs;
 };

@@ -1,0 +1,23 @@
+#include "core/gate.h"
+
+#include <qcorosignal.h>
+
+Gate::Gate(bool open, QObject* parent)
+    : QObject(parent)
+    , m_open(open) {}
+
+void Gate::close() {
+    m_open = false;
+}
+
+void Gate::open() {
+    if (m_open)
+        return;
+    m_open = true;
+    emit opened();
+}
+
+QCoro::Task<> Gate::passed() {
+    while (!m_open)
+        co_await qCoro(this, &Gate::opened);
+}
