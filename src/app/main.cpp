@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     // to ask. Not before the application object: reading finds its image plugins through paths
     // the application object sets up as it is made.
     assets::readAhead(
-        auth.isLoading() ? QStringList{assets::backgroundMainPage()}
+        auth.isLoading() ? QStringList{assets::backgroundMainPage(), assets::logoAnimation()}
                          : QStringList{assets::backgroundMainPageDimmed(), assets::logoWithText()});
     AskWembraAI root(auth);
 

@@ -3,23 +3,47 @@
 #include "theme/assets.h"
 
 #include <QMovie>
+#include <QTimer>
 
 AnimatedLogoWidget::AnimatedLogoWidget(int size, QWidget* parent)
     : QLabel(parent)
     , m_movie(new QMovie(assets::logoAnimation(), QByteArray(), this)) {
     m_movie->setScaledSize(QSize(size, size));
-    setMovie(m_movie);
+    const QImage poster = assets::takeReadAhead(assets::logoAnimation());
+    m_posterShown = !poster.isNull() && poster.size() == QSize(size, size);
+    if (m_posterShown)
+        setPixmap(QPixmap::fromImage(poster));
+    else
+        setMovie(m_movie);
     setFixedSize(size, size);
     setAlignment(Qt::AlignCenter);
     setAccessibleName(tr("Loading"));
 }
 
 void AnimatedLogoWidget::showEvent(QShowEvent* event) {
+    if (!m_posterShown)
+        play();
+    QLabel::showEvent(event);
+}
+
+void AnimatedLogoWidget::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (m_posterShown) {
+        // The movie takes over once this frame is shown.
+        m_posterShown = false;
+        QTimer::singleShot(0, this, [this] {
+            setMovie(m_movie);
+            if (isVisible())
+                play();
+        });
+    }
+}
+
+void AnimatedLogoWidget::play() {
     if (m_movie->state() == QMovie::Paused)
         m_movie->setPaused(false);
     else if (m_movie->state() == QMovie::NotRunning)
         m_movie->start();
-    QLabel::showEvent(event);
 }
 
 void AnimatedLogoWidget::hideEvent(QHideEvent* event) {

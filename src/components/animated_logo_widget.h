@@ -5,7 +5,9 @@
 class QMovie;
 
 // The animated logo that stands for work in progress, 240 x 240 unless given another size. It
-// plays only while shown.
+// plays only while shown. Where its first frame was read ahead (for the first screen), that
+// frame is drawn first and the animation starts once it is on screen, so decoding the
+// animation's first frame does not hold the window's first frame back.
 class AnimatedLogoWidget : public QLabel {
     Q_OBJECT
 
@@ -21,7 +23,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void play();
+
     QMovie* m_movie;
+    bool m_posterShown = false; // the read-ahead first frame is shown; the movie waits
 };

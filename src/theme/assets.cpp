@@ -32,13 +32,19 @@ QHash<QString, std::shared_future<QImage>>& readingAhead() {
 
 } // namespace
 
+QImage takeReadAhead(const QString& path) {
+    const auto ahead = readingAhead().find(path);
+    if (ahead == readingAhead().end())
+        return {};
+    const QImage image = ahead->get();
+    readingAhead().erase(ahead);
+    return image;
+}
+
 QImage readImage(const QString& path, const QSize& cover) {
-    if (const auto ahead = readingAhead().find(path); ahead != readingAhead().end()) {
-        // Read whole: the size it is wanted at was not known then.
-        const QImage image = ahead->get();
-        readingAhead().erase(ahead);
-        return image;
-    }
+    // One read ahead was read whole: the size it is wanted at was not known then.
+    if (QImage ahead = takeReadAhead(path); !ahead.isNull())
+        return ahead;
     return readNow(path, cover);
 }
 

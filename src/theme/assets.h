@@ -34,5 +34,8 @@ QImage readImage(const QString& path, const QSize& cover = {});
 // first screen's, while the program comes up. Called once, after the application object is
 // made (image plugins are looked up through the paths it sets up).
 void readAhead(const QStringList& paths);
+// The image read ahead for this path, handed over once (waiting for the read if it is still
+// under way); the null image when it was not read ahead.
+QImage takeReadAhead(const QString& path);
 
 } // namespace assets

@@ -9,6 +9,7 @@
 #include "app/window/window_edge_resizer.h"
 #include "app/window/window_header_bar_widget.h"
 #include "app/window/window_icon_button_widget.h"
+#include "components/animated_logo_widget.h"
 #include "support/screenshot.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
@@ -350,6 +351,33 @@ private slots:
         QVERIFY(splash->dots()->animating());
         window.showMinimized();
         QVERIFY(!splash->dots()->animating());
+    }
+
+    // With its first frame read ahead, the splash's logo shows that frame in the window's first
+    // paint and plays from then on; hidden before it plays, it waits for the next show.
+    void theSplashLogoPlaysAfterItsReadAheadFirstFrame() {
+        for (const bool hideFirst : {false, true}) {
+            assets::readAhead({assets::logoAnimation()});
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* splash = new SplashScreenPage;
+            layout->addWidget(splash);
+            // What the label shows: the read-ahead frame, then the movie.
+            const QLabel* logo = splash->findChild<AnimatedLogoWidget*>();
+            QVERIFY(logo && logo->movie() == nullptr && !logo->pixmap().isNull());
+            window.resize(1000, 800);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(splash->logoMovie()->state(), QMovie::NotRunning);
+            if (hideFirst)
+                window.hide();
+            QTRY_COMPARE(logo->movie(), splash->logoMovie());
+            if (hideFirst) {
+                QCOMPARE(splash->logoMovie()->state(), QMovie::NotRunning);
+                window.show();
+            }
+            QCOMPARE(splash->logoMovie()->state(), QMovie::Running);
+        }
     }
 
     void draggingTheBarMovesTheWindow() {
