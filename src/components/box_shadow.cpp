@@ -19,24 +19,21 @@ int paddingOf(qreal blur) {
     return int(std::ceil(3 * sigmaOf(blur)));
 }
 
-// One pass of a running-sum box blur over the alpha channel along each row.
+// One pass of a running-sum box blur over the alpha channel along each row. The row is read
+// with `radius` zeros on either side, so the running sum needs no test at the ends.
 void blurRows(std::vector<float>& alpha, int width, int height, int radius) {
-    std::vector<float> source(static_cast<size_t>(width));
+    std::vector<float> source(static_cast<size_t>(width + 2 * radius + 1), 0.0f);
     const float scale = 1.0f / float(2 * radius + 1);
     for (int y = 0; y < height; ++y) {
         float* line = alpha.data() + size_t(y) * width;
-        std::copy(line, line + width, source.begin());
+        float* padded = source.data() + radius; // padded[i] is line[i]
+        std::copy(line, line + width, padded);
         float sum = 0;
-        for (int i = 0; i <= radius && i < width; ++i)
-            sum += source[size_t(i)];
+        for (int i = -radius; i <= radius; ++i)
+            sum += padded[i];
         for (int i = 0; i < width; ++i) {
             line[i] = sum * scale;
-            const int leaving = i - radius;
-            const int entering = i + radius + 1;
-            if (leaving >= 0)
-                sum -= source[size_t(leaving)];
-            if (entering < width)
-                sum += source[size_t(entering)];
+            sum += padded[i + radius + 1] - padded[i - radius];
         }
     }
 }
@@ -96,8 +93,10 @@ QImage blurredCoverage(const QImage& image, qreal sigma) {
     QImage coverage(width, height, QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y) {
         uchar* line = coverage.scanLine(y);
+        const float* from = alpha.data() + size_t(y) * width;
+        // Blurred coverage is never negative: adding a half and truncating rounds it.
         for (int x = 0; x < width; ++x)
-            line[x] = uchar(std::clamp(int(std::lround(alpha[size_t(y) * width + x])), 0, 255));
+            line[x] = uchar(std::min(int(from[x] + 0.5f), 255));
     }
     return coverage;
 }
@@ -112,10 +111,7 @@ QMargins BoxShadow::reach() const {
     return QMargins(side(-offset.x()), side(-offset.y()), side(offset.x()), side(offset.y()));
 }
 
-namespace {
-
-// The blurred coverage of a rounded box of the given size.
-QImage blurredBox(int width, int height, int radius, qreal blur) {
+QImage blurredBoxCoverage(int width, int height, int radius, qreal blur) {
     const int padding = paddingOf(blur);
     QImage shape(width + 2 * padding, height + 2 * padding, QImage::Format_ARGB32_Premultiplied);
     shape.fill(Qt::transparent);
@@ -129,22 +125,22 @@ QImage blurredBox(int width, int height, int radius, qreal blur) {
     return blurredCoverage(shape, sigmaOf(blur));
 }
 
-// `small` widened to `width` (or heightened to `height`) by repeating its middle column (row).
-QImage stretchMiddle(const QImage& small, int width, int height) {
-    QImage out(width, height, QImage::Format_Grayscale8);
+namespace {
+
+// `small` widened into `out` (or heightened) by repeating its middle column (row).
+void stretchMiddle(const QImage& small, QImage& out) {
     const int middleX = small.width() / 2;
     const int middleY = small.height() / 2;
-    const int extraX = width - small.width();
-    const int extraY = height - small.height();
-    for (int y = 0; y < height; ++y) {
+    const int extraX = out.width() - small.width();
+    const int extraY = out.height() - small.height();
+    for (int y = 0; y < out.height(); ++y) {
         const int fromY = y <= middleY ? y : y < middleY + extraY ? middleY : y - extraY;
-        const uchar* from = small.constScanLine(fromY);
-        uchar* to = out.scanLine(y);
+        const auto* from = reinterpret_cast<const QRgb*>(small.constScanLine(fromY));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
         std::copy(from, from + middleX, to);
         std::fill(to + middleX, to + middleX + extraX + 1, from[middleX]);
         std::copy(from + middleX + 1, from + small.width(), to + middleX + extraX + 1);
     }
-    return out;
 }
 
 } // namespace
@@ -155,17 +151,14 @@ const QImage& BoxShadowPainter::maskFor(const Key& key) {
         return *it;
     if (m_masks.size() > 8)
         m_masks.clear(); // sizes come and go while a window is resized
-    // Away from the corners the blurred box does not change along its sides: a box just wide
-    // and high enough to hold both corners and the blur's reach is blurred, and its middle
-    // column and row stand for all the others. A large card's shadow costs a small one's.
+    // A column of the blurred box takes in the shape as far as the blur reaches on each side;
+    // once that span is clear of the corners' curves, the column is the same as its neighbours.
+    // The middle column of a box `radius + padding` wider on each side is such a column.
     const int padding = paddingOf(key.blur);
-    const int core = 2 * (key.radius + 2 * padding) + 1;
-    const int width = std::min(key.width, core);
-    const int height = std::min(key.height, core);
-    QImage mask = blurredBox(width, height, key.radius, key.blur);
-    if (width != key.width || height != key.height)
-        mask = stretchMiddle(mask, key.width + 2 * padding, key.height + 2 * padding);
-    return *m_masks.insert(key, std::move(mask));
+    const int core = 2 * (key.radius + padding) + 1;
+    return *m_masks.insert(key,
+                           blurredBoxCoverage(std::min(key.width, core), std::min(key.height, core),
+                                              key.radius, key.blur));
 }
 
 void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
@@ -191,28 +184,34 @@ const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
         }
     }
     const QImage& mask = maskFor(key);
-    // Coverage a gives the colour at a / 255: one table look-up per pixel, where filling and
-    // masking with the painter took two passes over the image.
+    // Coverage a gives the colour at a / 255: one table look-up per pixel of the small box,
+    // where filling and masking with the painter took two passes over the whole image.
     const QRgb premultiplied = qPremultiply(rgba);
     std::array<QRgb, 256> tints;
     for (int a = 0; a < 256; ++a)
         tints[size_t(a)] =
             qRgba(byteMul(qRed(premultiplied), a), byteMul(qGreen(premultiplied), a),
                   byteMul(qBlue(premultiplied), a), byteMul(qAlpha(premultiplied), a));
+    QImage small(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* from = mask.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(small.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            to[x] = tints[from[x]];
+    }
+    const int padding = paddingOf(key.blur);
+    const QSize size(key.width + 2 * padding, key.height + 2 * padding);
     // The oldest tint's pixels are reused: a fresh image of this size costs more in the
-    // system's page faults than the tinting itself.
+    // system's page faults than the widening itself.
     QImage tinted;
     if (m_tinted.size() >= 4)
         tinted = m_tinted.takeFirst().image;
-    if (tinted.size() != mask.size())
-        tinted = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    const int width = mask.width();
-    const int height = mask.height();
-    for (int y = 0; y < height; ++y) {
-        const uchar* from = mask.constScanLine(y);
-        auto* to = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            to[x] = tints[from[x]];
+    if (size == small.size()) {
+        tinted = std::move(small);
+    } else {
+        if (tinted.size() != size)
+            tinted = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        stretchMiddle(small, tinted);
     }
     m_tinted.append({key, rgba, std::move(tinted)});
     return m_tinted.last().image;

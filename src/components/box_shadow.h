@@ -22,11 +22,17 @@ struct BoxShadow {
     QMargins reach() const;
 };
 
-// Paints box shadows. The blurred shape is computed once per size and kept as one byte of
-// coverage per pixel; a colour is applied by one table look-up per pixel into an image of its
-// own, and the last few colours are kept, so a shadow that keeps its colour is not tinted
-// again on every repaint. (Drawing the coverage through a colour table costs more per frame
-// than tinting: the painter has no fast path for 8-bit images.)
+// The blurred coverage of a rounded box of the given size, computed whole: one byte per pixel,
+// the box as far in from each edge as the blur reaches.
+QImage blurredBoxCoverage(int width, int height, int radius, qreal blur);
+
+// Paints box shadows. Away from its corners a blurred box does not change along its sides, so
+// only a box just large enough to hold its corners is blurred (once per size, kept as one byte
+// of coverage per pixel), and its middle row and column stand for all the others. A colour is
+// applied to that small box by one table look-up per pixel, then widened into an image of its
+// own; the last few colours are kept, so a shadow that keeps its colour is not tinted again on
+// every repaint. (Drawing the coverage through a colour table costs more per frame than
+// tinting: the painter has no fast path for 8-bit images.)
 class BoxShadowPainter {
 public:
     void paint(QPainter& painter, const QRectF& box, qreal radius, const BoxShadow& shadow);

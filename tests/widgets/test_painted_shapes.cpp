@@ -94,6 +94,42 @@ private slots:
                  qPrintable(QString::number(largestDifference(tinted, expected))));
     }
 
+    // Only a box large enough for its corners is blurred and then widened: the shadow must be
+    // what blurring the whole box gives.
+    void shadowIsTheWholeBoxBlurred_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<int>("blur");
+        QTest::newRow("card") << QSize(470, 403) << 25 << 15;
+        QTest::newRow("wide") << QSize(900, 60) << 15 << 25;
+        QTest::newRow("tall") << QSize(60, 500) << 10 << 8;
+        QTest::newRow("square corners") << QSize(300, 200) << 0 << 3;
+        QTest::newRow("smaller than its corners") << QSize(40, 30) << 5 << 20;
+    }
+    void shadowIsTheWholeBoxBlurred() {
+        QFETCH(QSize, size);
+        QFETCH(int, radius);
+        QFETCH(int, blur);
+        const BoxShadow shadow{QColor(Qt::black), QPointF(), qreal(blur), 0};
+        const QMargins reach = shadow.reach();
+        QImage drawn = blank(size.grownBy(reach), 1);
+        {
+            QPainter p(&drawn);
+            BoxShadowPainter().paint(p, QRectF(QPointF(reach.left(), reach.top()), size), radius,
+                                     shadow);
+        }
+        const QImage whole = blurredBoxCoverage(size.width(), size.height(), radius, blur);
+        QCOMPARE(whole.size(), drawn.size());
+        int largest = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            const uchar* expected = whole.constScanLine(y);
+            for (int x = 0; x < drawn.width(); ++x)
+                largest = std::max(largest, std::abs(qAlpha(line[x]) - int(expected[x])));
+        }
+        QCOMPARE(largest, 0);
+    }
+
     void outlineMatchesAStrokeWithAGradientPen_data() {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QRectF>("box");
