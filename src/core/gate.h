@@ -4,7 +4,7 @@
 
 #include <qcorotask.h>
 
-// Holds work back until it is opened; once open it stays open.
+// Holds work back while it is closed: what waits on passed() goes on once it is opened.
 class Gate : public QObject {
     Q_OBJECT
 
