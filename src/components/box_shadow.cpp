@@ -146,19 +146,19 @@ void stretchMiddle(const QImage& small, QImage& out) {
 } // namespace
 
 const QImage& BoxShadowPainter::maskFor(const Key& key) {
-    auto it = m_masks.find(key);
+    // A column of the blurred box takes in the shape as far as the blur reaches on each side;
+    // once that span is clear of the corners' curves, the column is the same as its neighbours.
+    // The middle column of a box `radius + padding` wider on each side is such a column, so
+    // boxes larger than that share one mask: a window being resized blurs nothing new.
+    const int core = 2 * (key.radius + paddingOf(key.blur)) + 1;
+    const Key small{std::min(key.width, core), std::min(key.height, core), key.radius, key.blur};
+    auto it = m_masks.find(small);
     if (it != m_masks.end())
         return *it;
     if (m_masks.size() > 8)
-        m_masks.clear(); // sizes come and go while a window is resized
-    // A column of the blurred box takes in the shape as far as the blur reaches on each side;
-    // once that span is clear of the corners' curves, the column is the same as its neighbours.
-    // The middle column of a box `radius + padding` wider on each side is such a column.
-    const int padding = paddingOf(key.blur);
-    const int core = 2 * (key.radius + padding) + 1;
-    return *m_masks.insert(key,
-                           blurredBoxCoverage(std::min(key.width, core), std::min(key.height, core),
-                                              key.radius, key.blur));
+        m_masks.clear(); // small boxes' sizes come and go while a window is resized
+    return *m_masks.insert(small,
+                           blurredBoxCoverage(small.width, small.height, key.radius, key.blur));
 }
 
 void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,

@@ -58,6 +58,6 @@ private:
         QImage image;
     };
 
-    QHash<Key, QImage> m_masks; // Format_Grayscale8: each pixel the shadow's coverage
+    QHash<Key, QImage> m_masks; // by the blurred box's size; Format_Grayscale8 coverage
     QList<Tinted> m_tinted;     // least recently used first
 };
