@@ -1,4 +1,4 @@
-#include "app/after_first_frame.h"
+#include "app/after_next_frame.h"
 #include "app/ask_wembra_ai.h"
 #include "app/notifications/notification_scheduler.h"
 #include "app/notifications/notification_service.h"
@@ -22,6 +22,16 @@
 namespace {
 
 constexpr std::chrono::seconds kKeychainHoldLimit{1};
+constexpr std::chrono::seconds kSessionServicesWaitLimit{1};
+
+// The tray icon, the reminder service, which asks the service manager (a process of its own),
+// and the math typesetter, which takes a second of processor time on its own thread. A failing
+// notification platform is logged and the program goes on without reminders.
+void startSessionServices() {
+    SystemTrayService::instance().init();
+    startDetached(NotificationService::instance().initialize(), "Starting the reminders failed");
+    MathRenderer::instance().startInBackground();
+}
 
 } // namespace
 
@@ -44,20 +54,17 @@ int main(int argc, char* argv[]) {
     NotificationScheduler::instance();
 
     // AuthProvider and ChatProvider are created on first use; creating AuthProvider starts
-    // restoring a remembered sign-in before the first screen. Its keychain work waits until the
-    // window is drawn (the splash shows meanwhile), or a second at most, should the desktop keep
-    // the window from drawing.
+    // restoring a remembered sign-in before the first screen. Its keychain work, even finding
+    // that there is no keychain, waits until the window is drawn, so the first screen is the
+    // splash; or a second at most, should the desktop keep the window from drawing.
     KeychainSecureStore& keychain = KeychainSecureStore::programKeychain();
     keychain.holdJobs();
     QTimer::singleShot(kKeychainHoldLimit, [&keychain] { keychain.releaseJobs(); });
     AuthProvider& auth = AuthProvider::instance();
-    // The first screen's images are read on threads of their own while it is built: the
-    // splash's while the restore waits on the keychain, the sign-in page's when there was none
-    // to ask. Not before the application object: reading finds its image plugins through paths
-    // the application object sets up as it is made.
-    assets::readAhead(
-        auth.isLoading() ? QStringList{assets::backgroundMainPage(), assets::logoAnimation()}
-                         : QStringList{assets::backgroundMainPageDimmed(), assets::logoWithText()});
+    // The splash's images are read on threads of their own while it is built. Not before the
+    // application object: reading finds its image plugins through paths the application object
+    // sets up as it is made.
+    assets::readAhead({assets::backgroundMainPage(), assets::logoAnimation()});
     AskWembraAI root(auth);
 
     // The window-ready step. It runs before the event loop starts, so the window is on its way
@@ -66,12 +73,8 @@ int main(int argc, char* argv[]) {
         AppWindow& window = root.window();
         SystemTrayService::instance().setWindow(&window);
         // Work the first frame does not need waits until it is up, so it does not compete with
-        // drawing it: the keychain's jobs, the tray icon, the reminder service, which asks the
-        // service manager (a process of its own), and the math typesetter, which takes a second
-        // of processor time on its own thread. A failing notification platform is logged and the
-        // program goes on without reminders.
-        AfterFirstFrame::install(window, [&keychain] {
-            keychain.releaseJobs();
+        // drawing it.
+        AfterNextFrame::install(window, [&keychain, &window] {
             // For the start-up benchmark: tell when the first frame is drawn and end, without
             // starting what a user's session needs.
             if (qEnvironmentVariableIsSet("WEMBRA_STARTUP_PROBE")) {
@@ -80,10 +83,14 @@ int main(int argc, char* argv[]) {
                 QCoreApplication::exit(0);
                 return;
             }
-            SystemTrayService::instance().init();
-            startDetached(NotificationService::instance().initialize(),
-                          "Starting the reminders failed");
-            MathRenderer::instance().startInBackground();
+            // The screen after the splash, the sign-in page or the signed-in frame, shows these
+            // two; they are read while the restore asks the keychain.
+            assets::readAhead({assets::backgroundMainPageDimmed(), assets::logoWithText()});
+            keychain.releaseJobs();
+            // Without a keychain the restore has ended by now and the next screen is built: it
+            // is drawn before the session's services start. With one, they start a frame later,
+            // while the keychain answers, or within a second.
+            AfterNextFrame::install(window, startSessionServices, kSessionServicesWaitLimit);
         });
         window.showCentred();
     }

@@ -5,6 +5,16 @@
 #include <QMovie>
 #include <QTimer>
 
+#include <chrono>
+
+namespace {
+
+// How long the logo animation shows each frame. The first frame, read ahead, is shown that long
+// before the movie starts, so a splash that is gone by then never decodes the animation.
+constexpr std::chrono::milliseconds kFrameTime{70};
+
+} // namespace
+
 AnimatedLogoWidget::AnimatedLogoWidget(int size, QWidget* parent)
     : QLabel(parent)
     , m_movie(new QMovie(assets::logoAnimation(), QByteArray(), this)) {
@@ -29,9 +39,9 @@ void AnimatedLogoWidget::showEvent(QShowEvent* event) {
 void AnimatedLogoWidget::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (m_posterShown) {
-        // The movie takes over once this frame is shown.
+        // The movie takes over once this frame has been on screen for its time.
         m_posterShown = false;
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(kFrameTime, this, [this] {
             setMovie(m_movie);
             if (isVisible())
                 play();

@@ -6,8 +6,9 @@ class QMovie;
 
 // The animated logo that stands for work in progress, 240 x 240 unless given another size. It
 // plays only while shown. Where its first frame was read ahead (for the first screen), that
-// frame is drawn first and the animation starts once it is on screen, so decoding the
-// animation's first frame does not hold the window's first frame back.
+// frame is drawn first and the animation starts once it has been on screen for a frame's time,
+// so decoding the animation does not hold the window's first frame back, nor the screen that
+// replaces a splash shown only briefly.
 class AnimatedLogoWidget : public QLabel {
     Q_OBJECT
 

@@ -76,8 +76,8 @@ template <typename JobT> std::unique_ptr<JobT> makeJob(const QString& service, c
 } // namespace
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
-    requireBackend();
     co_await m_jobs.passed();
+    requireBackend();
     const auto job = co_await finish(makeJob<QKeychain::ReadPasswordJob>(m_service, key));
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
@@ -87,8 +87,8 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 }
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
-    requireBackend();
     co_await m_jobs.passed();
+    requireBackend();
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
     job = co_await finish(std::move(job));
@@ -97,8 +97,8 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key) {
-    requireBackend();
     co_await m_jobs.passed();
+    requireBackend();
     const auto job = co_await finish(makeJob<QKeychain::DeletePasswordJob>(m_service, key));
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         raise(*job);

@@ -23,9 +23,10 @@ public:
     static KeychainSecureStore& programKeychain();
 
     // Holds the keychain's jobs back until releaseJobs(): the program starts them once its
-    // window is drawn, so loading the secret service's client and opening a session with it
-    // (and any unlock prompt) come after the first frame. Whether a service is reachable is
-    // still asked at once, so the store falls back without waiting.
+    // window is drawn, so asking the session bus for a secret service, loading its client and
+    // opening a session with it (and any unlock prompt) come after the first frame. Without a
+    // service, the refusal that makes the store fall back waits for the release too, so the
+    // restore of a sign-in always ends after the first frame, drawn as the splash.
     void holdJobs() { m_jobs.close(); }
     void releaseJobs() { m_jobs.open(); }
 

@@ -31,8 +31,9 @@ inline QString backgroundMainPageDimmed() {
 // covers that size); the one read ahead, if it was.
 QImage readImage(const QString& path, const QSize& cover = {});
 // Starts reading these images, each on a thread of its own, for their first readImage(): the
-// first screen's, while the program comes up. Called once, after the application object is
-// made (image plugins are looked up through the paths it sets up).
+// first screen's while the program comes up, and the next screen's once it is drawn. Called
+// after the application object is made (image plugins are looked up through the paths it sets
+// up); an image is read ahead once.
 void readAhead(const QStringList& paths);
 // The image read ahead for this path, handed over once (waiting for the read if it is still
 // under way); the null image when it was not read ahead.

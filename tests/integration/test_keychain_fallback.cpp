@@ -35,6 +35,28 @@ private slots:
         QVERIFY(warnings(capture).first().contains("no secret service is reachable"));
     }
 
+    // A held keychain finds out that there is no service only once released, so the restore of
+    // a sign-in at start ends after the first frame (the splash) even without a keychain.
+    void aHeldKeychainRefusesOnlyOnceReleased() {
+        KeychainSecureStore keychain("ask-wembra-ai-fallback-test");
+        keychain.holdJobs();
+        StderrCapture capture;
+        FallbackSecureStore store(keychain);
+        std::optional<std::optional<QString>> read;
+        auto reading = [](SecureStore& from,
+                          std::optional<std::optional<QString>>& out) -> QCoro::Task<> {
+            out = co_await from.read("remember_me");
+        }(store, read);
+        QCoreApplication::processEvents();
+        QVERIFY(!read);
+        QVERIFY(!store.inMemory());
+        keychain.releaseJobs();
+        QTRY_VERIFY(read.has_value());
+        QCOMPARE(*read, std::nullopt);
+        QVERIFY(store.inMemory());
+        QCOMPARE(warnings(capture).size(), 1);
+    }
+
     // A keyring that is there but says no (a cancelled prompt, a missing collection) is treated
     // as no keyring: from its first refusal on, the run keeps everything in memory.
     void aRefusalKeepsTheRestOfTheRunInMemory() {

@@ -1,3 +1,4 @@
+#include "app/after_next_frame.h"
 #include "app/router/app_router.h"
 #include "app/splash/loading_dots_widget.h"
 #include "app/splash/splash_screen_page.h"
@@ -378,6 +379,29 @@ private slots:
             }
             QCOMPARE(splash->logoMovie()->state(), QMovie::Running);
         }
+    }
+
+    // Start-up work waits for the window's next frame, or for its limit when no frame comes;
+    // either way it runs once.
+    void workAfterTheNextFrameRunsOnce() {
+        QWidget window;
+        window.resize(200, 100);
+        int afterFrame = 0;
+        int afterLimit = 0;
+        AfterNextFrame::install(
+            window, [&] { ++afterFrame; }, std::chrono::minutes(1));
+        AfterNextFrame::install(
+            window, [&] { ++afterLimit; }, std::chrono::milliseconds(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(afterFrame, 0); // not before a frame
+        QTRY_COMPARE(afterLimit, 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(afterFrame, 1);
+        window.repaint(); // a later frame runs nothing again
+        QCoreApplication::processEvents();
+        QCOMPARE(afterFrame, 1);
+        QCOMPARE(afterLimit, 1);
     }
 
     void draggingTheBarMovesTheWindow() {

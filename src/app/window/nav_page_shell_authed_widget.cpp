@@ -19,7 +19,7 @@ constexpr int kLogoWidth = 100;
 QLabel* makeLogo(QWidget* parent) {
     auto* logo = new QLabel(parent);
     const qreal ratio = logo->devicePixelRatioF();
-    QPixmap image(assets::logoWithText());
+    QPixmap image = QPixmap::fromImage(assets::readImage(assets::logoWithText()));
     if (!image.isNull()) {
         image = image.scaledToWidth(int(kLogoWidth * ratio), Qt::SmoothTransformation);
         image.setDevicePixelRatio(ratio);
