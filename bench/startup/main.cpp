@@ -2,9 +2,8 @@
 // program built beside it, five runs each, in turns, on the same platform (offscreen unless
 // QT_QPA_PLATFORM says otherwise). The bare window is also timed made to load the program's
 // shared libraries, to tell what they alone cost. Each run gets a fresh home, so no sign-in is
-// remembered and the program starts as on a new machine: its first screen is the splash where a
-// secret service answers on the session bus, and the sign-in page where none does (as when the
-// benchmark runs without a session bus). RUNS=N changes the count.
+// remembered and the program starts as on a new machine: its first screen is the splash, with or
+// without a secret service on the session bus. RUNS=N changes the count.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>

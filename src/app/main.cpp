@@ -50,6 +50,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromLatin1(build_config::kVersion));
     // Notifications and tray hosts find the program's name and icon through its desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build_config::kAppId));
+    // The first screen, the splash, has its images read on threads of their own while the rest
+    // comes up. Not before the application object: reading finds its image plugins through
+    // paths the application object sets up as it is made.
+    assets::readAhead({assets::backgroundMainPage(), assets::logoAnimation()});
 
     NotificationScheduler::instance();
 
@@ -61,10 +65,6 @@ int main(int argc, char* argv[]) {
     keychain.holdJobs();
     QTimer::singleShot(kKeychainHoldLimit, [&keychain] { keychain.releaseJobs(); });
     AuthProvider& auth = AuthProvider::instance();
-    // The splash's images are read on threads of their own while it is built. Not before the
-    // application object: reading finds its image plugins through paths the application object
-    // sets up as it is made.
-    assets::readAhead({assets::backgroundMainPage(), assets::logoAnimation()});
     AskWembraAI root(auth);
 
     // The window-ready step. It runs before the event loop starts, so the window is on its way

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -19,10 +20,10 @@ AnimatedLogoWidget::AnimatedLogoWidget(int size, QWidget* parent)
     : QLabel(parent)
     , m_movie(new QMovie(assets::logoAnimation(), QByteArray(), this)) {
     m_movie->setScaledSize(QSize(size, size));
-    const QImage poster = assets::takeReadAhead(assets::logoAnimation());
+    QImage poster = assets::takeReadAhead(assets::logoAnimation());
     m_posterShown = !poster.isNull() && poster.size() == QSize(size, size);
     if (m_posterShown)
-        setPixmap(QPixmap::fromImage(poster));
+        setPixmap(QPixmap::fromImage(std::move(poster)));
     else
         setMovie(m_movie);
     setFixedSize(size, size);

@@ -21,7 +21,12 @@ QImage readNow(const QString& path, const QSize& cover) {
         if (scaled.width() < source.width() && reader.supportsOption(QImageIOHandler::ScaledSize))
             reader.setScaledSize(scaled);
     }
-    return reader.read();
+    QImage image = reader.read();
+    // In the form a pixmap keeps, so that turning it into one is no work for the interface
+    // thread when it was read ahead.
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 // Only the interface thread reaches it; each future hands its image over.
