@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
         SystemTrayService::instance().setWindow(&window);
         // Work the first frame does not need waits until it is up, so it does not compete with
         // drawing it.
-        AfterNextFrame::install(window, [&keychain, &window] {
+        AfterNextFrame::install(window, [&keychain, &window, &auth] {
             // For the start-up benchmark: tell when the first frame is drawn and end, without
             // starting what a user's session needs.
             if (qEnvironmentVariableIsSet("WEMBRA_STARTUP_PROBE")) {
@@ -84,8 +84,11 @@ int main(int argc, char* argv[]) {
                 return;
             }
             // The screen after the splash, the sign-in page or the signed-in frame, shows these
-            // two; they are read while the restore asks the keychain.
-            assets::readAhead({assets::backgroundMainPageDimmed(), assets::logoWithText()});
+            // two; they are read while the restore asks the keychain. Unless the restore has
+            // ended already (the window took longer than the keychain's hold), and that screen
+            // was drawn first.
+            if (auth.isLoading())
+                assets::readAhead({assets::backgroundMainPageDimmed(), assets::logoWithText()});
             keychain.releaseJobs();
             // Without a keychain the restore has ended by now and the next screen is built: it
             // is drawn before the session's services start. With one, they start a frame later,
