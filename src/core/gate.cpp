@@ -2,9 +2,8 @@
 
 #include <qcorosignal.h>
 
-Gate::Gate(bool open, QObject* parent)
-    : QObject(parent)
-    , m_open(open) {}
+Gate::Gate(QObject* parent)
+    : QObject(parent) {}
 
 void Gate::close() {
     m_open = false;

@@ -9,9 +9,9 @@ class Gate : public QObject {
     Q_OBJECT
 
 public:
-    explicit Gate(bool open = true, QObject* parent = nullptr);
+    // Starts open.
+    explicit Gate(QObject* parent = nullptr);
 
-    bool isOpen() const { return m_open; }
     void close();
     void open();
     // Completes at once while the gate is open, else when it opens.
@@ -21,5 +21,5 @@ signals:
     void opened();
 
 private:
-    bool m_open;
+    bool m_open = true;
 };
