@@ -1,19 +1,50 @@
 // The yardstick of the start-up benchmark: a bare Qt window of the program's size, which tells
-// on standard output when its first frame is drawn and then ends.
+// on standard output when its first frame is drawn and then ends. Built with
+// WEMBRA_BARE_SPLASH, it draws the splash's own content and nothing else: its background, read
+// on a thread of its own while the window comes up, and its headline in Lato. That is the least
+// any program showing this first screen has to do.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
+#ifdef WEMBRA_BARE_SPLASH
+#include <QFontDatabase>
+#include <QImageReader>
+
+#include <future>
+#endif
+
 #include <cstdio>
 
 namespace {
 
 class BareWindow : public QWidget {
+public:
+#ifdef WEMBRA_BARE_SPLASH
+    BareWindow() {
+        m_background = std::async(std::launch::async, [] {
+            QImageReader reader(QStringLiteral(WEMBRA_BARE_SPLASH_BACKGROUND), "png");
+            reader.setAutoDetectImageFormat(false);
+            return reader.read();
+        });
+        QFontDatabase::addApplicationFont(QStringLiteral(WEMBRA_BARE_SPLASH_FONT));
+        m_headline = QFont(QStringLiteral("Lato"), 32);
+    }
+#endif
+
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), QColor(0x12, 0x12, 0x12));
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x12, 0x12, 0x12));
+#ifdef WEMBRA_BARE_SPLASH
+        const QImage background = m_background.get();
+        painter.drawImage(QPoint((width() - background.width()) / 2, 0), background);
+        painter.setFont(m_headline);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Welcome To Ask Wembra"));
+#endif
         if (m_seen)
             return;
         m_seen = true;
@@ -26,6 +57,10 @@ protected:
 
 private:
     bool m_seen = false;
+#ifdef WEMBRA_BARE_SPLASH
+    std::shared_future<QImage> m_background;
+    QFont m_headline;
+#endif
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 // Time from process start to the first window drawn: the program against a bare Qt window
 // program built beside it, five runs each, in turns, on the same platform (offscreen unless
 // QT_QPA_PLATFORM says otherwise). The bare window is also timed made to load the program's
-// shared libraries, to tell what they alone cost. Each run gets a fresh home, so no sign-in is
+// shared libraries, to tell what they alone cost, and drawing the splash's background and
+// headline, to tell what its content alone costs. Each run gets a fresh home, so no sign-in is
 // remembered and the program starts as on a new machine: its first screen is the splash, with or
 // without a secret service on the session bus. RUNS=N changes the count.
 #include <QCoreApplication>
@@ -63,36 +64,41 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = std::max(
         1, qEnvironmentVariableIntValue("RUNS") > 0 ? qEnvironmentVariableIntValue("RUNS") : 5);
-    const QString program = QStringLiteral(WEMBRA_PROGRAM);
-    const QString bare = QStringLiteral(WEMBRA_BARE_QT);
-    const QString linked = QStringLiteral(WEMBRA_BARE_QT_LINKED);
+    struct Timed {
+        const char* name;
+        QString program;
+        std::vector<double> ms;
+    };
+    std::vector<Timed> timed{
+        {"program", QStringLiteral(WEMBRA_PROGRAM), {}},
+        {"bare Qt", QStringLiteral(WEMBRA_BARE_QT), {}},
+        {"bare Qt loading the program's libraries", QStringLiteral(WEMBRA_BARE_QT_LINKED), {}},
+        {"bare Qt drawing the splash's background and headline",
+         QStringLiteral(WEMBRA_BARE_SPLASH_PROGRAM),
+         {}},
+    };
     // One run of each first, not counted: the system's file cache is then the same for all.
-    timeToFirstWindow(program);
-    timeToFirstWindow(bare);
-    timeToFirstWindow(linked);
-    std::vector<double> programMs;
-    std::vector<double> bareMs;
-    std::vector<double> linkedMs;
-    for (int run = 0; run < runs; ++run) {
-        programMs.push_back(timeToFirstWindow(program));
-        bareMs.push_back(timeToFirstWindow(bare));
-        linkedMs.push_back(timeToFirstWindow(linked));
-    }
-    std::printf("time to the first window drawn, median of %d (ms): program %.1f, bare Qt %.1f, "
-                "bare Qt loading the program's libraries %.1f\n",
-                runs, median(programMs), median(bareMs), median(linkedMs));
-    const auto printRuns = [](const char* name, const std::vector<double>& values) {
-        std::printf("runs (ms), %s:", name);
-        for (double ms : values)
+    for (const Timed& each : timed)
+        timeToFirstWindow(each.program);
+    for (int run = 0; run < runs; ++run)
+        for (Timed& each : timed)
+            each.ms.push_back(timeToFirstWindow(each.program));
+
+    std::printf("time to the first window drawn, median of %d (ms):", runs);
+    for (const Timed& each : timed)
+        std::printf("%s %s %.1f", &each == timed.data() ? "" : ",", each.name, median(each.ms));
+    std::printf("\n");
+    for (const Timed& each : timed) {
+        std::printf("runs (ms), %s:", each.name);
+        for (double ms : each.ms)
             std::printf(" %.1f", ms);
         std::printf("\n");
-    };
-    printRuns("program", programMs);
-    printRuns("bare Qt", bareMs);
-    printRuns("bare Qt loading the program's libraries", linkedMs);
+    }
+    const double bare = median(timed[1].ms);
     std::printf("the program's libraries alone take the bare window to %.2f times its time\n",
-                median(linkedMs) / median(bareMs));
-    std::printf("ratio startup_vs_bare_qt: %.2f (goal <= 1.2)\n",
-                median(programMs) / median(bareMs));
+                median(timed[2].ms) / bare);
+    std::printf("drawing the splash's content alone takes the bare window to %.2f times its time\n",
+                median(timed[3].ms) / bare);
+    std::printf("ratio startup_vs_bare_qt: %.2f (goal <= 1.2)\n", median(timed[0].ms) / bare);
     return 0;
 }
