@@ -2,6 +2,7 @@
 
 #include "app/router/redirect.h"
 #include "app/router/route_match.h"
+#include "datasources/handler_services.h"
 
 #include <QObject>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     // The sign-in state the pages read; nullptr for a router made on a bare state reader, whose
     // pages that need it show their placeholders.
     AuthProvider* authProvider() const { return m_auth; }
+    // What the source pages built for this router use of the platform; tests record instead.
+    const HandlerServices& handlerServices() const { return m_handlerServices; }
+    void setHandlerServices(HandlerServices services) { m_handlerServices = std::move(services); }
 
     const QString& location() const { return m_location; }
     // The matched route of the current location; nothing shows the page-not-found screen.
@@ -58,6 +62,7 @@ private:
 
     StateReader m_readState;
     AuthProvider* m_auth;
+    HandlerServices m_handlerServices = HandlerServices::platform();
     QString m_location;
     std::optional<RouteMatch> m_match;
 };

@@ -14,6 +14,9 @@ enum class RouteShell { signedOut, signedIn, settings };
 struct RouteMatch {
     QString name; // the route's name ("chat", "dataSourceSettings")
     QString location;
+    // The route's own full path with its parameters, without the query: what a page kept in a
+    // shell's stack stands for.
+    QString path;
     QList<RouteShell> shells;
     QHash<QString, QString> pathParameters; // decoded
     QList<QPair<QString, QString>> query;   // decoded

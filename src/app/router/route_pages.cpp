@@ -63,24 +63,24 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
     if (match.name == QLatin1String("logo"))
         return new LogoButtonPage;
     if (match.name == QLatin1String("sourcesSetup") && router.authProvider())
-        return new SourcesSetupPage(*router.authProvider(), router,
-                                    match.queryFlag(QStringLiteral("guide")),
-                                    match.queryParameter(QStringLiteral("guideSource")));
+        return new SourcesSetupPage(
+            *router.authProvider(), router, match.queryFlag(QStringLiteral("guide")),
+            match.queryParameter(QStringLiteral("guideSource")), router.handlerServices());
     if (match.name == QLatin1String("dataSourceSettings") && router.authProvider())
-        return new DataSourceSettingsPage(*router.authProvider(), router,
-                                          match.pathParameter(QStringLiteral("key")),
-                                          match.queryFlag(QStringLiteral("authStarted")),
-                                          match.queryFlag(QStringLiteral("guide")));
+        return new DataSourceSettingsPage(
+            *router.authProvider(), router, match.pathParameter(QStringLiteral("key")),
+            match.queryFlag(QStringLiteral("authStarted")),
+            match.queryFlag(QStringLiteral("guide")), router.handlerServices());
     if (match.name == QLatin1String("sharepointSettings") && router.authProvider())
-        return new DataSourceSettingsPage(*router.authProvider(), router,
-                                          QStringLiteral("sharepoint"),
-                                          match.queryFlag(QStringLiteral("authStarted")),
-                                          match.queryFlag(QStringLiteral("guide")));
+        return new DataSourceSettingsPage(
+            *router.authProvider(), router, QStringLiteral("sharepoint"),
+            match.queryFlag(QStringLiteral("authStarted")),
+            match.queryFlag(QStringLiteral("guide")), router.handlerServices());
     if (match.name == QLatin1String("googleDriveSettings") && router.authProvider())
-        return new DataSourceSettingsPage(*router.authProvider(), router,
-                                          QStringLiteral("google-drive"),
-                                          match.queryFlag(QStringLiteral("authStarted")),
-                                          match.queryFlag(QStringLiteral("guide")));
+        return new DataSourceSettingsPage(
+            *router.authProvider(), router, QStringLiteral("google-drive"),
+            match.queryFlag(QStringLiteral("authStarted")),
+            match.queryFlag(QStringLiteral("guide")), router.handlerServices());
     if (match.name == QLatin1String("companyProfile") && router.authProvider())
         return new CompanyProfilePage(*router.authProvider(), router);
     if (match.name == QLatin1String("setupGuide"))
@@ -88,13 +88,15 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
     if (match.name == QLatin1String("reportsSetup") && router.authProvider())
         return new ReportsSetupPage(*router.authProvider(), router);
     if (match.name == QLatin1String("qbMultiTenant") && router.authProvider())
-        return new QBMultiTenantPage(*router.authProvider(), router);
+        return new QBMultiTenantPage(*router.authProvider(), router, router.handlerServices());
     if (match.name == QLatin1String("xeroMultiTenant") && router.authProvider())
-        return new XeroMultiTenantPage(*router.authProvider(), router);
+        return new XeroMultiTenantPage(*router.authProvider(), router, router.handlerServices());
     if (match.name == QLatin1String("googleDrivePicker") && router.authProvider())
-        return new GoogleDriveFilePickerPage(*router.authProvider(), router);
+        return new GoogleDriveFilePickerPage(*router.authProvider(), router,
+                                             router.handlerServices());
     if (match.name == QLatin1String("sharepointSiteAddition") && router.authProvider())
-        return new SharepointSiteAdditionPage(*router.authProvider(), router);
+        return new SharepointSiteAdditionPage(*router.authProvider(), router,
+                                              router.handlerServices());
     if (match.name == QLatin1String("cacheStatus") && router.authProvider())
         return new CacheStatusScreen(*router.authProvider(), router);
     if (match.name == QLatin1String("sharepointBrowser") && router.authProvider())

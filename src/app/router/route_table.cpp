@@ -118,6 +118,7 @@ std::optional<RouteMatch> match(const QString& location) {
         found.name = route.name;
         found.location = location;
         found.shells = route.shells;
+        found.path = substitute(route.path, *parameters);
         found.query = route_location::queryOf(location);
         if (!route.parentPath.isEmpty())
             found.parentLocation = substitute(route.parentPath, *parameters);
@@ -125,6 +126,17 @@ std::optional<RouteMatch> match(const QString& location) {
         return found;
     }
     return std::nullopt;
+}
+
+QList<RouteMatch> way(const RouteMatch& target) {
+    QList<RouteMatch> steps{target};
+    while (steps.first().parentLocation) {
+        std::optional<RouteMatch> parent = match(*steps.first().parentLocation);
+        if (!parent)
+            break;
+        steps.prepend(std::move(*parent));
+    }
+    return steps;
 }
 
 } // namespace route_table

@@ -24,4 +24,8 @@ const QList<RouteDefinition>& routes();
 // The first route whose path matches the location's path; nothing when none does.
 std::optional<RouteMatch> match(const QString& location);
 
+// The routes on the way from the top of the table to the matched one, the top first and the
+// match itself last; those above it are matched on their own paths, without a query.
+QList<RouteMatch> way(const RouteMatch& target);
+
 } // namespace route_table

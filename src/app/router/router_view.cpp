@@ -4,6 +4,7 @@
 #include "app/popups/logged_in_flow_wrapper.h"
 #include "app/router/app_router.h"
 #include "app/router/route_pages.h"
+#include "app/router/route_table.h"
 #include "app/window/nav_page_shell_authed_widget.h"
 #include "app/window/nav_page_shell_decoration.h"
 #include "app/window/nav_page_shell_not_authed_widget.h"
@@ -13,6 +14,15 @@ RouterView::RouterView(AppRouter& router, QWidget* parent)
     , m_router(router) {
     connect(&m_router, &AppRouter::locationChanged, this, &RouterView::showLocation);
     showLocation();
+}
+
+QList<QWidget*> RouterView::pages() const {
+    QList<QWidget*> pages;
+    for (const Entry& entry : m_way) {
+        if (entry.page)
+            pages.append(entry.page);
+    }
+    return pages;
 }
 
 QList<QWidget*> RouterView::shellWidgets() const {
@@ -35,6 +45,26 @@ RouterView::Shell RouterView::makeShell(RouteShell kind) const {
     return {kind, decoration, decoration};
 }
 
+ContentFrame* RouterView::slotAt(qsizetype depth) {
+    return depth == 0 ? this : m_shells[depth - 1].slot;
+}
+
+QList<RouterView::Entry> RouterView::wayToLocation() const {
+    QList<Entry> way;
+    if (const auto& match = m_router.match()) {
+        for (RouteMatch& step : route_table::way(*match)) {
+            const qsizetype depth = step.shells.size();
+            way.append({std::move(step), depth, nullptr});
+        }
+    } else {
+        // A location that matches no route: its own screen, outside every shell.
+        RouteMatch missing;
+        missing.location = missing.path = m_router.location();
+        way.append({std::move(missing), 0, nullptr});
+    }
+    return way;
+}
+
 void RouterView::showLocation() {
     // A page that navigates while it is being built asks for another round instead of
     // rebuilding the frames under the build that is running.
@@ -51,28 +81,57 @@ void RouterView::showLocation() {
 }
 
 void RouterView::showCurrentLocation() {
-    const auto& match = m_router.match();
-    const QList<RouteShell> kinds = match ? match->shells : QList<RouteShell>();
-    QWidget* page = match ? route_pages::buildPage(*match, m_router)
-                          : new PageNotFoundPage(m_router, m_router.location());
+    const QList<Entry> way = wayToLocation();
+    const RouteMatch& target = way.last().match;
+    const QList<RouteShell>& kinds = target.shells;
 
+    // The routes that both ways share keep their pages, whatever query they were built with,
+    // except the route asked for when it is asked for with a query of its own that differs.
     qsizetype kept = 0;
-    while (kept < m_shells.size() && kept < kinds.size() && m_shells[kept].kind == kinds[kept])
+    while (kept < m_way.size() && kept < way.size() &&
+           m_way[kept].match.name == way[kept].match.name &&
+           m_way[kept].match.path == way[kept].match.path)
         ++kept;
-    m_shells.resize(kept);
+    if (kept == way.size() && !target.query.isEmpty() &&
+        m_way[kept - 1].match.query != target.query)
+        --kept;
+    qsizetype keptShells = 0;
+    while (keptShells < m_shells.size() && keptShells < kinds.size() &&
+           m_shells[keptShells].kind == kinds[keptShells])
+        ++keptShells;
 
-    // New shells are built from the inside out around the page.
-    QList<Shell> added;
-    QWidget* inner = page;
-    for (qsizetype i = kinds.size() - 1; i >= kept; --i) {
-        Shell shell = makeShell(kinds[i]);
-        shell.slot->replaceContent(inner);
-        inner = shell.outer;
-        added.prepend(shell);
+    // Pages off the way go; those inside a shell that goes go with it.
+    for (qsizetype i = kept; i < m_way.size(); ++i) {
+        QWidget* page = m_way[i].page;
+        if (page && m_way[i].depth <= keptShells) {
+            slotAt(m_way[i].depth)->removeContent(page);
+            page->deleteLater();
+        }
     }
-    ContentFrame* slot = kept > 0 ? m_shells.last().slot : this;
-    if (QWidget* replaced = slot->replaceContent(inner))
-        replaced->deleteLater();
-    m_shells.append(added);
-    m_page = page;
+    m_way.resize(kept);
+    if (keptShells < m_shells.size()) {
+        QWidget* outer = m_shells[keptShells].outer;
+        slotAt(keptShells)->removeContent(outer);
+        outer->deleteLater();
+        m_shells.resize(keptShells);
+    }
+
+    // Only the page shown is made now; those beneath it when they are first shown.
+    for (qsizetype i = kept; i < way.size(); ++i)
+        m_way.append(way[i]);
+    Entry& top = m_way.last();
+    if (!top.page)
+        top.page = top.match.name.isEmpty() ? new PageNotFoundPage(m_router, top.match.location)
+                                            : route_pages::buildPage(top.match, m_router);
+
+    // New shells are built from the inside out around the page; each shell shows the next.
+    QWidget* inner = top.page;
+    for (qsizetype depth = kinds.size() - 1; depth >= keptShells; --depth) {
+        Shell shell = makeShell(kinds[depth]);
+        shell.slot->showContent(inner);
+        inner = shell.outer;
+        m_shells.insert(keptShells, shell);
+    }
+    slotAt(keptShells)->showContent(inner);
+    m_page = top.page;
 }

@@ -12,22 +12,50 @@ ContentFrame::ContentFrame(QWidget* parent)
 
 QWidget* ContentFrame::replaceContent(QWidget* content) {
     QWidget* old = m_content;
-    if (old) {
-        // The focus goes with the element: a hidden focus widget would pass it on along the tab
-        // chain, as often as not to a title-bar button, where Space would minimise the window.
-        if (QWidget* focused = QApplication::focusWidget(); focused && old->isAncestorOf(focused))
-            focused->clearFocus();
-        m_grid->removeWidget(old);
-        old->hide();
-    }
+    showContent(content);
+    if (old && old != content)
+        removeContent(old);
+    return old == content ? nullptr : old;
+}
+
+void ContentFrame::showContent(QWidget* content) {
+    if (content == m_content)
+        return;
+    if (m_content)
+        hideElement(m_content);
     m_content = content;
-    if (content) {
+    if (!content)
+        return;
+    if (m_grid->indexOf(content) < 0)
         m_grid->addWidget(content, 0, 0);
-        content->show();
-        for (QWidget* overlay : std::as_const(m_overlays))
-            overlay->raise();
+    content->show();
+    for (QWidget* overlay : std::as_const(m_overlays))
+        overlay->raise();
+    const QPointer<QWidget> focus = m_focusLeft.take(content);
+    if (focus && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void ContentFrame::removeContent(QWidget* content) {
+    if (!content)
+        return;
+    if (content == m_content) {
+        hideElement(content);
+        m_content = nullptr;
     }
-    return old;
+    m_focusLeft.remove(content);
+    m_grid->removeWidget(content);
+}
+
+void ContentFrame::hideElement(QWidget* element) {
+    // The focus goes with the element: a hidden focus widget would pass it on along the tab
+    // chain, as often as not to a title-bar button, where Space would minimise the window.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && (focused == element || element->isAncestorOf(focused))) {
+        m_focusLeft.insert(element, focused);
+        focused->clearFocus();
+    }
+    element->hide();
 }
 
 void ContentFrame::addOverlay(QWidget* overlay, Qt::Alignment alignment) {

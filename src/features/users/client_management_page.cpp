@@ -9,6 +9,7 @@
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/users/add_tenant_dialog.h"
 #include "features/users/client_invitation.h"
+#include "features/users/clients_changed_signal.h"
 #include "features/users/tenant_entries.h"
 #include "features/users/user_icons.h"
 #include "providers/auth_provider.h"
@@ -288,6 +289,7 @@ QCoro::Task<> ClientManagementPage::fetchClient() {
 }
 
 QCoro::Task<> ClientManagementPage::refreshClient() {
+    emitClientsChanged(); // its tenancies changed
     m_client.reset();
     showClient();
     co_await fetchClient();
@@ -403,6 +405,7 @@ QCoro::Task<> ClientManagementPage::deleteClient(Client client) {
                                 QStringLiteral("Deletion Failed"));
         co_return;
     }
+    emitClientsChanged();
     // The notice stays over the window while the user setup page takes over.
     QWidget* window = this->window();
     CustomPopupDialog::show(window, QStringLiteral("Client has been successfully removed."),

@@ -11,6 +11,7 @@
 #include "features/users/add_client_dialog.h"
 #include "features/users/add_user_dialog.h"
 #include "features/users/client_invitation.h"
+#include "features/users/clients_changed_signal.h"
 #include "features/users/member_rows.h"
 #include "features/users/tenant_entries.h"
 #include "features/users/user_icons.h"
@@ -152,6 +153,8 @@ UserSetupPage::UserSetupPage(AuthProvider& auth, AppRouter& router,
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_frame);
     startDetached(fetchUsers(), "Loading the firm's people failed");
+    connect(&clientsChangedSignal(), &ClientsChangedSignal::changed, this,
+            [this] { m_clientsChanged = true; });
 }
 
 bool UserSetupPage::isBusy() const {
@@ -160,6 +163,15 @@ bool UserSetupPage::isBusy() const {
 
 void UserSetupPage::setLoading(bool loading) {
     m_frame->setBusy(loading);
+}
+
+void UserSetupPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Back from a client's page that changed the clients: the lists are loaded again, once.
+    if (m_clientsChanged) {
+        m_clientsChanged = false;
+        startDetached(refreshUsers(), "Reloading the firm's people failed");
+    }
 }
 
 void UserSetupPage::resizeEvent(QResizeEvent* event) {

@@ -41,6 +41,7 @@ public:
     void handleAddClientsOption(const QString& value);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -73,4 +74,5 @@ private:
     PeopleListView* m_clientList;
     QToolButton* m_addAgent = nullptr;
     QToolButton* m_addClients;
+    bool m_clientsChanged = false; // by a client's page while this one was beneath it
 };

@@ -168,11 +168,27 @@ void CacheStatusScreen::redraw() {
     const int rows = std::min(m_model->rowCount(), kVisibleRows);
     m_table->setFixedHeight(m_table->horizontalHeader()->height() + rows * 44 + 2);
     m_empty->setVisible(m_model->rowCount() == 0);
-    // The ring turns only while a removal runs.
-    if (m_model->hasRemovals() && m_turn->state() != QAbstractAnimation::Running)
+    applyTurn();
+}
+
+void CacheStatusScreen::applyTurn() {
+    // The ring turns only while a removal runs, and only where it can be seen (not beneath the
+    // file browser, nor in a window hidden to the tray).
+    const bool turn = m_model->hasRemovals() && isVisible();
+    if (turn && m_turn->state() != QAbstractAnimation::Running)
         m_turn->start();
-    else if (!m_model->hasRemovals())
+    else if (!turn)
         m_turn->stop();
+}
+
+void CacheStatusScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyTurn();
+}
+
+void CacheStatusScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    applyTurn();
 }
 
 void CacheStatusScreen::setBusy(bool busy) {

@@ -42,8 +42,13 @@ public:
     QCoro::Task<> _loadSiteNames();
     QCoro::Task<> _deleteFile(QString fileId);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void redraw();
+    void applyTurn();
     void setBusy(bool busy);
     void showFailure();
 
