@@ -196,6 +196,40 @@ private slots:
         QCOMPARE(found->parentLocation.value_or(QString()), parent);
     }
 
+    // The routes whose pages a shell's stack holds for a location, with the paths they stand
+    // for: a trailing slash or an escape names the same page, and only the last has the query.
+    void theWayRunsFromTheTopToTheMatch_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("site page") << "/settings/sources-setup/sharepoint/sharepoint-addition/"
+                                   << QStringList{"/settings", "/settings/sources-setup",
+                                                  "/settings/sources-setup/sharepoint",
+                                                  "/settings/sources-setup/sharepoint/"
+                                                  "sharepoint-addition"};
+        QTest::newRow("escaped parameter")
+            << "/settings/reset-password/continue/a%40b.example?x=1"
+            << QStringList{"/settings", "/settings/reset-password",
+                           "/settings/reset-password/continue/a%40b.example"};
+        QTest::newRow("signed out")
+            << "/login/forgot/continue?email=a"
+            << QStringList{"/login", "/login/forgot", "/login/forgot/continue"};
+        QTest::newRow("top route") << "/chat?x=1" << QStringList{"/chat"};
+    }
+    void theWayRunsFromTheTopToTheMatch() {
+        QFETCH(QString, location);
+        QFETCH(QStringList, paths);
+        const auto found = route_table::match(location);
+        QVERIFY(found);
+        const QList<RouteMatch> way = route_table::way(*found);
+        QStringList actual;
+        for (const RouteMatch& step : way)
+            actual.append(step.path);
+        QCOMPARE(actual, paths);
+        QCOMPARE(way.last().query, found->query);
+        for (qsizetype i = 0; i + 1 < way.size(); ++i)
+            QVERIFY(way[i].query.isEmpty());
+    }
+
     void builtLocationsDecodeToTheirValues() {
         const QString value = QStringLiteral("a+b&c=d e@f.com#x");
         const QString location =

@@ -121,6 +121,11 @@ private slots:
     void init() { m_f = std::make_unique<SourcePageFixture>(); }
     void cleanup() {
         delete m_view.data();
+        // A status check outlives its page and records its waits in the fixture: let those
+        // still under way end first (each waits 2 s, reloads the user's details, waits 1 s).
+        const bool ended = QTest::qWaitFor(
+            [this] { return m_f->events.count("wait 2000") <= m_f->events.count("wait 1000"); });
+        QVERIFY2(ended, "a status check did not end");
         m_router.reset();
         m_f.reset();
     }
@@ -420,7 +425,8 @@ private slots:
         QTRY_VERIFY(sharepoint->isBusy());
         QVERIFY(contains(sharepoint, QApplication::focusWidget()));
 
-        // Moved on from outside the page (as the guide or the tray do).
+        // A move that passes the busy layer: none comes from the page's own controls, but one
+        // from outside the page can.
         m_router->go("/settings/sources-setup/sharepoint/sharepoint-addition");
         auto* sites = top<SharepointSiteAdditionPage>();
         QVERIFY(!contains(sharepoint, QApplication::focusWidget()));

@@ -52,15 +52,13 @@ ContentFrame* RouterView::slotAt(qsizetype depth) {
 QList<RouterView::Entry> RouterView::wayToLocation() const {
     QList<Entry> way;
     if (const auto& match = m_router.match()) {
-        for (RouteMatch& step : route_table::way(*match)) {
-            const qsizetype depth = step.shells.size();
-            way.append({std::move(step), depth, nullptr});
-        }
+        for (RouteMatch& step : route_table::way(*match))
+            way.append({std::move(step), nullptr});
     } else {
         // A location that matches no route: its own screen, outside every shell.
         RouteMatch missing;
         missing.location = missing.path = m_router.location();
-        way.append({std::move(missing), 0, nullptr});
+        way.append({std::move(missing), nullptr});
     }
     return way;
 }
@@ -103,8 +101,9 @@ void RouterView::showCurrentLocation() {
     // Pages off the way go; those inside a shell that goes go with it.
     for (qsizetype i = kept; i < m_way.size(); ++i) {
         QWidget* page = m_way[i].page;
-        if (page && m_way[i].depth <= keptShells) {
-            slotAt(m_way[i].depth)->removeContent(page);
+        const qsizetype depth = m_way[i].match.shells.size();
+        if (page && depth <= keptShells) {
+            slotAt(depth)->removeContent(page);
             page->deleteLater();
         }
     }

@@ -35,8 +35,7 @@ private:
     };
     // One route on the way to the location, with its page once it has been shown.
     struct Entry {
-        RouteMatch match; // as the page was (or will be) built
-        qsizetype depth;  // how many shells are around its page
+        RouteMatch match; // as the page was (or will be) built; its shells are around the page
         QPointer<QWidget> page;
     };
 
