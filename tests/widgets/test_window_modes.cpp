@@ -1,37 +1,19 @@
 #include "app/router/app_router.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/window_modes.h"
+#include "features/mini_chat/logo_button_page.h"
+#include "support/recording_window_control.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
-
-QString sizeText(QSize size) {
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
-// Writes each window operation into a log, in the order asked.
-class RecordingWindowControl : public WindowControl {
-public:
-    explicit RecordingWindowControl(QStringList& log)
-        : m_log(log) {}
-    void setResizable(bool on) override { m_log << (on ? "resizable on" : "resizable off"); }
-    void setAlwaysOnTop(bool on) override { m_log << (on ? "on top on" : "on top off"); }
-    void setMinimumSize(QSize size) override { m_log << "minimum " + sizeText(size); }
-    void setSize(QSize size) override { m_log << "size " + sizeText(size); }
-    void show() override { m_log << "show"; }
-    void hide() override { m_log << "hide"; }
-    void minimize() override { m_log << "minimize"; }
-    void close() override { m_log << "close"; }
-
-private:
-    QStringList& m_log;
-};
 
 // A top-level window with the corner grip of the application window, which counts its
 // closings.
@@ -65,17 +47,19 @@ private slots:
     void eachModeTakesItsStepsInOrder_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("full window") << int(WindowMode::fullApp)
-                                     << QStringList{"resizable on",     "on top off",    "go /chat",
-                                                    "minimum 1000x800", "size 1000x800", "show"};
+        QTest::newRow("full window")
+            << int(WindowMode::fullApp)
+            << QStringList{"resizable on",  "on top off",     "go /chat", "minimum 1000x800",
+                           "size 1000x800", "keep on screen", "show"};
         // The minimum size comes down before the size, or 420 x 760 would be refused.
         QTest::newRow("mini chat")
             << int(WindowMode::miniChat)
-            << QStringList{"resizable on",    "on top on",    "go /tray-chat",
-                           "minimum 420x760", "size 420x760", "show"};
-        QTest::newRow("logo button") << int(WindowMode::logoButton)
-                                     << QStringList{"on top on",     "resizable off", "go /logo",
-                                                    "minimum 80x80", "size 80x80",    "show"};
+            << QStringList{"resizable on", "on top on",      "go /tray-chat", "minimum 420x760",
+                           "size 420x760", "keep on screen", "show"};
+        QTest::newRow("logo button")
+            << int(WindowMode::logoButton)
+            << QStringList{"on top on",  "resizable off",  "go /logo", "minimum 80x80",
+                           "size 80x80", "keep on screen", "show"};
     }
     void eachModeTakesItsStepsInOrder() {
         QFETCH(int, mode);
@@ -150,15 +134,15 @@ private slots:
     void menuEntriesSwitchTheWindow_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("show_window") << "show_window"
-                                     << QStringList{"resizable on", "on top off",
-                                                    "minimum 1000x800", "size 1000x800", "show"};
+        QTest::newRow("show_window")
+            << "show_window" << QStringList{"resizable on",  "on top off",     "minimum 1000x800",
+                                            "size 1000x800", "keep on screen", "show"};
         QTest::newRow("open_mini_chat")
-            << "open_mini_chat"
-            << QStringList{"resizable on", "on top on", "minimum 420x760", "size 420x760", "show"};
+            << "open_mini_chat" << QStringList{"resizable on", "on top on",      "minimum 420x760",
+                                               "size 420x760", "keep on screen", "show"};
         QTest::newRow("show_logo_button")
-            << "show_logo_button"
-            << QStringList{"on top on", "resizable off", "minimum 80x80", "size 80x80", "show"};
+            << "show_logo_button" << QStringList{"on top on",  "resizable off",  "minimum 80x80",
+                                                 "size 80x80", "keep on screen", "show"};
         QTest::newRow("exit_app") << "exit_app" << QStringList{"close"};
     }
     void menuEntriesSwitchTheWindow() {
@@ -210,6 +194,41 @@ private slots:
         window.hide();
         tray.onTrayMenuItemClick(SystemTrayService::kExitApp);
         QCOMPARE(window.closings, 1);
+    }
+
+    // The logo dragged to a screen's edge and tapped: the mini chat opens wholly on that screen,
+    // moved no further than that takes. (The test's screens: 1600 x 1000, and 1280 x 1024 to
+    // its right.)
+    void theLogoTappedAtAnEdgeOpensTheMiniChatOnTheScreen_data() {
+        QTest::addColumn<QPoint>("logoAt");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("bottom edge") << QPoint(700, 910) << QPoint(700, 240);
+        QTest::newRow("top left, nothing to move") << QPoint(10, 10) << QPoint(10, 10);
+        QTest::newRow("second screen, bottom edge") << QPoint(2000, 940) << QPoint(2000, 264);
+        QTest::newRow("second screen, right edge") << QPoint(2790, 300) << QPoint(2460, 264);
+    }
+    void theLogoTappedAtAnEdgeOpensTheMiniChatOnTheScreen() {
+        QFETCH(QPoint, logoAt);
+        QFETCH(QPoint, expected);
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* logo = new LogoButtonPage;
+        layout->addWidget(logo);
+        SystemTrayService& tray = SystemTrayService::instance();
+        tray.setWindow(&window);
+        tray.showLogoButton();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.move(logoAt);
+        QCOMPARE(window.frameGeometry(), QRect(logoAt, QSize(80, 80)));
+
+        QTest::mouseClick(logo, Qt::LeftButton, {}, logo->rect().center());
+        QCOMPARE(window.size(), QSize(420, 760));
+        QCOMPARE(window.frameGeometry().topLeft(), expected);
+        const QScreen* screen = QGuiApplication::screenAt(logoAt + QPoint(40, 40));
+        QVERIFY(screen->availableGeometry().contains(window.frameGeometry()));
+        tray.setWindow(nullptr);
     }
 };
 
