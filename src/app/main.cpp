@@ -72,6 +72,7 @@ int main(int argc, char* argv[]) {
     {
         AppWindow& window = root.window();
         SystemTrayService::instance().setWindow(&window);
+        SystemTrayService::instance().followSignIn(auth);
         // Work the first frame does not need waits until it is up, so it does not compete with
         // drawing it.
         AfterNextFrame::install(window, [&keychain, &window, &auth] {

@@ -3,6 +3,8 @@
 #include "app/window/window_modes.h"
 #include "features/mini_chat/logo_button_page.h"
 #include "support/recording_window_control.h"
+#include "support/service_fixture.h"
+#include "support/signed_in_auth.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,6 +37,25 @@ protected:
 
 bool onTop(const QWidget& window) {
     return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+QAction* menuEntry(const SystemTrayService& tray, const QString& key) {
+    for (QAction* action : tray.menu()->actions())
+        if (action->data().toString() == key)
+            return action;
+    return nullptr;
+}
+
+// Opens the tray's menu as the tray host does and clicks the entry, as the user does.
+void clickMenuEntry(const SystemTrayService& tray, const QString& key) {
+    QMenu* menu = tray.menu();
+    menu->popup(QPoint(40, 40));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction* entry = menuEntry(tray, key);
+    QVERIFY(entry);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    // A click on a disabled entry leaves the menu open.
+    menu->hide();
 }
 
 } // namespace
@@ -194,6 +215,72 @@ private slots:
         window.hide();
         tray.onTrayMenuItemClick(SystemTrayService::kExitApp);
         QCOMPARE(window.closings, 1);
+    }
+
+    // Signed out, the compact modes would hold the sign-in page: their entries are disabled and
+    // do nothing when clicked, until a user signs in.
+    void compactEntriesNeedASignIn() {
+        ServiceFixture fixture;
+        SignedInAuth signIn;
+        SystemTrayService tray;
+        QStringList log;
+        tray.setWindowControl(std::make_unique<RecordingWindowControl>(log));
+        tray.followSignIn(*signIn.auth);
+        tray.init();
+        const auto enabled = [&tray] {
+            QStringList entries;
+            for (const QAction* action : tray.menu()->actions())
+                if (!action->isSeparator() && action->isEnabled())
+                    entries << action->data().toString();
+            return entries;
+        };
+        QTRY_VERIFY(!signIn.auth->isLoading());
+        QCOMPARE(enabled(), QStringList({"show_window", "exit_app"}));
+        clickMenuEntry(tray, SystemTrayService::kOpenMiniChat);
+        clickMenuEntry(tray, SystemTrayService::kShowLogoButton);
+        QCOMPARE(log, QStringList());
+        // Nor do the compact pages' own switches.
+        tray.showMiniChat();
+        tray.showLogoButton();
+        QCOMPARE(log, QStringList());
+
+        signIn.signIn(fixture.service);
+        QCOMPARE(enabled(),
+                 QStringList({"show_window", "open_mini_chat", "show_logo_button", "exit_app"}));
+        clickMenuEntry(tray, SystemTrayService::kOpenMiniChat);
+        QCOMPARE(log.last(), QStringLiteral("show"));
+        QVERIFY(log.contains("size 420x760"));
+    }
+
+    // A sign-out while the window is compact brings back the full window (on the sign-in
+    // page); one in the full window changes nothing.
+    void aSignOutLeavesTheCompactModes_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("returns");
+        QTest::newRow("mini chat") << SystemTrayService::kOpenMiniChat << true;
+        QTest::newRow("logo button") << SystemTrayService::kShowLogoButton << true;
+        QTest::newRow("full window") << SystemTrayService::kShowWindow << false;
+    }
+    void aSignOutLeavesTheCompactModes() {
+        QFETCH(QString, key);
+        QFETCH(bool, returns);
+        ServiceFixture fixture;
+        SignedInAuth signIn;
+        signIn.signIn(fixture.service);
+        SystemTrayService tray;
+        QStringList log;
+        tray.setWindowControl(std::make_unique<RecordingWindowControl>(log));
+        tray.followSignIn(*signIn.auth);
+        tray.init();
+        clickMenuEntry(tray, key);
+        QCOMPARE(log.last(), QStringLiteral("show"));
+        log.clear();
+
+        awaitTask(signIn.auth->logout());
+        const QStringList fullWindow{"resizable on",  "on top off",     "minimum 1000x800",
+                                     "size 1000x800", "keep on screen", "show"};
+        QCOMPARE(log, returns ? fullWindow : QStringList());
+        QVERIFY(!menuEntry(tray, SystemTrayService::kOpenMiniChat)->isEnabled());
     }
 
     // The logo dragged to a screen's edge and tapped: the mini chat opens wholly on that screen,
