@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
 
     // The graphical runtime and the window system come up with the application object.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ask Wembra AI"));
+    // Also the class of the program's windows, which the desktop entry names.
+    QApplication::setApplicationName(QString::fromUtf8(build_config::kAppName));
     QApplication::setApplicationVersion(QString::fromLatin1(build_config::kVersion));
     // Notifications and tray hosts find the program's name and icon through its desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build_config::kAppId));
