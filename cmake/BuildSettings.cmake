@@ -34,6 +34,10 @@ set(WEMBRA_JIRA_AUDIENCE "localhost" CACHE STRING "API host that Jira receives a
 set(WEMBRA_APP_ID "ai.wembra.AskWembraAI" CACHE STRING
     "Application id (reverse domain name), the desktop entry's id")
 
+# The program's name, also its windows' class (WM_CLASS), through which docks match a window to
+# the desktop entry (StartupWMClass).
+set(WEMBRA_APP_NAME "Ask Wembra AI")
+
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsRules.cmake)
 
 wembra_require_transport(WEMBRA_BASE_URL https http)

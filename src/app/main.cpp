@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
 
     // The graphical runtime and the window system come up with the application object.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ask Wembra AI"));
+    // Also the class of the program's windows, which the desktop entry names.
+    QApplication::setApplicationName(QString::fromUtf8(build_config::kAppName));
     QApplication::setApplicationVersion(QString::fromLatin1(build_config::kVersion));
     // Notifications and tray hosts find the program's name and icon through its desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build_config::kAppId));
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
     {
         AppWindow& window = root.window();
         SystemTrayService::instance().setWindow(&window);
+        SystemTrayService::instance().followSignIn(auth);
         // Work the first frame does not need waits until it is up, so it does not compete with
         // drawing it.
         AfterNextFrame::install(window, [&keychain, &window, &auth] {

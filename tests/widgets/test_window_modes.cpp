@@ -1,37 +1,21 @@
 #include "app/router/app_router.h"
 #include "app/tray/system_tray_service.h"
 #include "app/window/window_modes.h"
+#include "features/mini_chat/logo_button_page.h"
+#include "support/recording_window_control.h"
+#include "support/service_fixture.h"
+#include "support/signed_in_auth.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
-
-QString sizeText(QSize size) {
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
-// Writes each window operation into a log, in the order asked.
-class RecordingWindowControl : public WindowControl {
-public:
-    explicit RecordingWindowControl(QStringList& log)
-        : m_log(log) {}
-    void setResizable(bool on) override { m_log << (on ? "resizable on" : "resizable off"); }
-    void setAlwaysOnTop(bool on) override { m_log << (on ? "on top on" : "on top off"); }
-    void setMinimumSize(QSize size) override { m_log << "minimum " + sizeText(size); }
-    void setSize(QSize size) override { m_log << "size " + sizeText(size); }
-    void show() override { m_log << "show"; }
-    void hide() override { m_log << "hide"; }
-    void minimize() override { m_log << "minimize"; }
-    void close() override { m_log << "close"; }
-
-private:
-    QStringList& m_log;
-};
 
 // A top-level window with the corner grip of the application window, which counts its
 // closings.
@@ -55,6 +39,25 @@ bool onTop(const QWidget& window) {
     return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+QAction* menuEntry(const SystemTrayService& tray, const QString& key) {
+    for (QAction* action : tray.menu()->actions())
+        if (action->data().toString() == key)
+            return action;
+    return nullptr;
+}
+
+// Opens the tray's menu as the tray host does and clicks the entry, as the user does.
+void clickMenuEntry(const SystemTrayService& tray, const QString& key) {
+    QMenu* menu = tray.menu();
+    menu->popup(QPoint(40, 40));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction* entry = menuEntry(tray, key);
+    QVERIFY(entry);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    // A click on a disabled entry leaves the menu open.
+    menu->hide();
+}
+
 } // namespace
 
 // The window's three modes, as the tray menu and the compact pages switch between them.
@@ -65,17 +68,19 @@ private slots:
     void eachModeTakesItsStepsInOrder_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("full window") << int(WindowMode::fullApp)
-                                     << QStringList{"resizable on",     "on top off",    "go /chat",
-                                                    "minimum 1000x800", "size 1000x800", "show"};
+        QTest::newRow("full window")
+            << int(WindowMode::fullApp)
+            << QStringList{"resizable on",  "on top off",     "go /chat", "minimum 1000x800",
+                           "size 1000x800", "keep on screen", "show"};
         // The minimum size comes down before the size, or 420 x 760 would be refused.
         QTest::newRow("mini chat")
             << int(WindowMode::miniChat)
-            << QStringList{"resizable on",    "on top on",    "go /tray-chat",
-                           "minimum 420x760", "size 420x760", "show"};
-        QTest::newRow("logo button") << int(WindowMode::logoButton)
-                                     << QStringList{"on top on",     "resizable off", "go /logo",
-                                                    "minimum 80x80", "size 80x80",    "show"};
+            << QStringList{"resizable on", "on top on",      "go /tray-chat", "minimum 420x760",
+                           "size 420x760", "keep on screen", "show"};
+        QTest::newRow("logo button")
+            << int(WindowMode::logoButton)
+            << QStringList{"on top on",  "resizable off",  "go /logo", "minimum 80x80",
+                           "size 80x80", "keep on screen", "show"};
     }
     void eachModeTakesItsStepsInOrder() {
         QFETCH(int, mode);
@@ -150,15 +155,15 @@ private slots:
     void menuEntriesSwitchTheWindow_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("show_window") << "show_window"
-                                     << QStringList{"resizable on", "on top off",
-                                                    "minimum 1000x800", "size 1000x800", "show"};
+        QTest::newRow("show_window")
+            << "show_window" << QStringList{"resizable on",  "on top off",     "minimum 1000x800",
+                                            "size 1000x800", "keep on screen", "show"};
         QTest::newRow("open_mini_chat")
-            << "open_mini_chat"
-            << QStringList{"resizable on", "on top on", "minimum 420x760", "size 420x760", "show"};
+            << "open_mini_chat" << QStringList{"resizable on", "on top on",      "minimum 420x760",
+                                               "size 420x760", "keep on screen", "show"};
         QTest::newRow("show_logo_button")
-            << "show_logo_button"
-            << QStringList{"on top on", "resizable off", "minimum 80x80", "size 80x80", "show"};
+            << "show_logo_button" << QStringList{"on top on",  "resizable off",  "minimum 80x80",
+                                                 "size 80x80", "keep on screen", "show"};
         QTest::newRow("exit_app") << "exit_app" << QStringList{"close"};
     }
     void menuEntriesSwitchTheWindow() {
@@ -210,6 +215,107 @@ private slots:
         window.hide();
         tray.onTrayMenuItemClick(SystemTrayService::kExitApp);
         QCOMPARE(window.closings, 1);
+    }
+
+    // Signed out, the compact modes would hold the sign-in page: their entries are disabled and
+    // do nothing when clicked, until a user signs in.
+    void compactEntriesNeedASignIn() {
+        ServiceFixture fixture;
+        SignedInAuth signIn;
+        SystemTrayService tray;
+        QStringList log;
+        tray.setWindowControl(std::make_unique<RecordingWindowControl>(log));
+        tray.followSignIn(*signIn.auth);
+        tray.init();
+        const auto enabled = [&tray] {
+            QStringList entries;
+            for (const QAction* action : tray.menu()->actions())
+                if (!action->isSeparator() && action->isEnabled())
+                    entries << action->data().toString();
+            return entries;
+        };
+        QTRY_VERIFY(!signIn.auth->isLoading());
+        QCOMPARE(enabled(), QStringList({"show_window", "exit_app"}));
+        clickMenuEntry(tray, SystemTrayService::kOpenMiniChat);
+        clickMenuEntry(tray, SystemTrayService::kShowLogoButton);
+        QCOMPARE(log, QStringList());
+        // Nor do the compact pages' own switches.
+        tray.showMiniChat();
+        tray.showLogoButton();
+        QCOMPARE(log, QStringList());
+
+        signIn.signIn(fixture.service);
+        QCOMPARE(enabled(),
+                 QStringList({"show_window", "open_mini_chat", "show_logo_button", "exit_app"}));
+        clickMenuEntry(tray, SystemTrayService::kOpenMiniChat);
+        QCOMPARE(log.last(), QStringLiteral("show"));
+        QVERIFY(log.contains("size 420x760"));
+    }
+
+    // A sign-out while the window is compact brings back the full window (on the sign-in
+    // page); one in the full window changes nothing.
+    void aSignOutLeavesTheCompactModes_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("returns");
+        QTest::newRow("mini chat") << SystemTrayService::kOpenMiniChat << true;
+        QTest::newRow("logo button") << SystemTrayService::kShowLogoButton << true;
+        QTest::newRow("full window") << SystemTrayService::kShowWindow << false;
+    }
+    void aSignOutLeavesTheCompactModes() {
+        QFETCH(QString, key);
+        QFETCH(bool, returns);
+        ServiceFixture fixture;
+        SignedInAuth signIn;
+        signIn.signIn(fixture.service);
+        SystemTrayService tray;
+        QStringList log;
+        tray.setWindowControl(std::make_unique<RecordingWindowControl>(log));
+        tray.followSignIn(*signIn.auth);
+        tray.init();
+        clickMenuEntry(tray, key);
+        QCOMPARE(log.last(), QStringLiteral("show"));
+        log.clear();
+
+        awaitTask(signIn.auth->logout());
+        const QStringList fullWindow{"resizable on",  "on top off",     "minimum 1000x800",
+                                     "size 1000x800", "keep on screen", "show"};
+        QCOMPARE(log, returns ? fullWindow : QStringList());
+        QVERIFY(!menuEntry(tray, SystemTrayService::kOpenMiniChat)->isEnabled());
+    }
+
+    // The logo dragged to a screen's edge and tapped: the mini chat opens wholly on that screen,
+    // moved no further than that takes. (The test's screens: 1600 x 1000, and 1280 x 1024 to
+    // its right.)
+    void theLogoTappedAtAnEdgeOpensTheMiniChatOnTheScreen_data() {
+        QTest::addColumn<QPoint>("logoAt");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("bottom edge") << QPoint(700, 910) << QPoint(700, 240);
+        QTest::newRow("top left, nothing to move") << QPoint(10, 10) << QPoint(10, 10);
+        QTest::newRow("second screen, bottom edge") << QPoint(2000, 940) << QPoint(2000, 264);
+        QTest::newRow("second screen, right edge") << QPoint(2790, 300) << QPoint(2460, 264);
+    }
+    void theLogoTappedAtAnEdgeOpensTheMiniChatOnTheScreen() {
+        QFETCH(QPoint, logoAt);
+        QFETCH(QPoint, expected);
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* logo = new LogoButtonPage;
+        layout->addWidget(logo);
+        SystemTrayService& tray = SystemTrayService::instance();
+        tray.setWindow(&window);
+        tray.showLogoButton();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.move(logoAt);
+        QCOMPARE(window.frameGeometry(), QRect(logoAt, QSize(80, 80)));
+
+        QTest::mouseClick(logo, Qt::LeftButton, {}, logo->rect().center());
+        QCOMPARE(window.size(), QSize(420, 760));
+        QCOMPARE(window.frameGeometry().topLeft(), expected);
+        const QScreen* screen = QGuiApplication::screenAt(logoAt + QPoint(40, 40));
+        QVERIFY(screen->availableGeometry().contains(window.frameGeometry()));
+        tray.setWindow(nullptr);
     }
 };
 

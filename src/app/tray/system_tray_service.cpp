@@ -1,6 +1,7 @@
 #include "app/tray/system_tray_service.h"
 
 #include "app/router/app_router.h"
+#include "providers/auth_provider.h"
 #include "theme/assets.h"
 
 #include <QAction>
@@ -20,11 +21,41 @@ SystemTrayService& SystemTrayService::instance() {
 
 void SystemTrayService::setWindow(QWidget* window) {
     m_window = window;
-    m_control = std::make_unique<WidgetWindowControl>(window);
+    setWindowControl(std::make_unique<WidgetWindowControl>(window));
 }
 
 void SystemTrayService::setWindowControl(std::unique_ptr<WindowControl> control) {
     m_control = std::move(control);
+    m_mode = WindowMode::fullApp;
+}
+
+void SystemTrayService::followSignIn(AuthProvider& auth) {
+    if (m_auth)
+        disconnect(m_auth, nullptr, this, nullptr);
+    m_auth = &auth;
+    connect(&auth, &AuthProvider::changed, this, &SystemTrayService::onSignInChanged);
+    onSignInChanged();
+}
+
+bool SystemTrayService::compactModesAvailable() const {
+    // While a sign-in or sign-out is under way the router shows the splash, not a conversation.
+    return !m_auth || (m_auth->jwtToken() && !m_auth->isLoading());
+}
+
+void SystemTrayService::onSignInChanged() {
+    updateMenu();
+    // Signed out in a compact window, the sign-in page would be squeezed into it.
+    if (!compactModesAvailable() && m_mode != WindowMode::fullApp)
+        showFullApp();
+}
+
+void SystemTrayService::updateMenu() {
+    if (!m_menu)
+        return;
+    const bool available = compactModesAvailable();
+    for (QAction* action : m_menu->actions())
+        if (action->data() == kOpenMiniChat || action->data() == kShowLogoButton)
+            action->setEnabled(available);
 }
 
 void SystemTrayService::init() {
@@ -49,6 +80,7 @@ void SystemTrayService::init() {
     addEntry(kShowLogoButton, QStringLiteral("Show Logo Button"));
     m_menu->addSeparator();
     addEntry(kExitApp, QStringLiteral("Exit"));
+    updateMenu();
     m_tray->setContextMenu(m_menu.get());
     m_tray->show();
     // The service outlives the application object; its icon and menu must not.
@@ -88,8 +120,10 @@ void SystemTrayService::showLogoButton() {
 }
 
 void SystemTrayService::enter(WindowMode mode) {
-    if (m_control)
-        enterWindowMode(mode, *m_control, AppRouter::router());
+    if (!m_control || (mode != WindowMode::fullApp && !compactModesAvailable()))
+        return;
+    m_mode = mode;
+    enterWindowMode(mode, *m_control, AppRouter::router());
 }
 
 void SystemTrayService::hideToTray() {

@@ -9,12 +9,14 @@
 
 #include <memory>
 
+class AuthProvider;
 class QMenu;
 
 // The program's icon in the system tray, with its tooltip and menu, and the switches of the one
 // application window between its modes (full window, mini chat, logo button). Hiding the
 // window leaves the program running in the tray; only the menu's "Exit" ends it. Without a
-// tray to come back from, hiding minimises instead.
+// tray to come back from, hiding minimises instead. The compact modes show the conversation, so
+// they are offered only while a user is signed in.
 class SystemTrayService : public QObject {
     Q_OBJECT
 
@@ -35,6 +37,11 @@ public:
     // The same through other window operations (tests record them).
     void setWindowControl(std::unique_ptr<WindowControl> control);
     QWidget* window() const { return m_window.data(); }
+    // The sign-in state that the compact modes follow: unavailable while nobody is signed in
+    // (their menu entries disabled), and a sign-out in one of them returns to the full window.
+    // Without it, every mode is available.
+    void followSignIn(AuthProvider& auth);
+    bool compactModesAvailable() const;
 
     // Installs the tray icon, its tooltip and its menu; once.
     void init();
@@ -56,8 +63,12 @@ public:
 
 private:
     void enter(WindowMode mode);
+    void onSignInChanged();
+    void updateMenu();
 
     QPointer<QWidget> m_window;
+    QPointer<AuthProvider> m_auth;
+    WindowMode m_mode = WindowMode::fullApp;
     std::unique_ptr<WindowControl> m_control;
     QSystemTrayIcon* m_tray = nullptr;
     std::unique_ptr<QMenu> m_menu;

@@ -1,6 +1,7 @@
 #include "app/window/app_window.h"
 
 #include "app/router/router_view.h"
+#include "app/window/screen_placement.h"
 #include "app/window/window_edge_resizer.h"
 #include "components/overlay_host.h"
 
@@ -27,7 +28,8 @@ void AppWindow::showCentred() {
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        // On a screen smaller than the window its top edge, and the title bar, stay in reach.
+        move(keptOnScreen(frame, screenAreas()).topLeft());
     }
     show();
 }

@@ -1,6 +1,7 @@
 #include "app/window/window_modes.h"
 
 #include "app/router/app_router.h"
+#include "app/window/screen_placement.h"
 
 #include <QSizeGrip>
 
@@ -33,6 +34,9 @@ void enterWindowMode(WindowMode mode, WindowControl& window, AppRouter* router) 
     // The minimum size first: from the full window, 420 x 760 would be refused otherwise.
     window.setMinimumSize(settings.size);
     window.setSize(settings.size);
+    // The logo may have been dragged to the screen's bottom edge: the mini chat opening there
+    // would have its input bar below it.
+    window.keepOnScreen();
     window.show();
 }
 
@@ -80,6 +84,15 @@ void WidgetWindowControl::setSize(QSize size) {
         m_window->resize(size);
     else
         m_window->setFixedSize(size);
+}
+
+void WidgetWindowControl::keepOnScreen() {
+    if (!m_window)
+        return;
+    const QRect frame = m_window->frameGeometry();
+    const QRect placed = keptOnScreen(frame, screenAreas());
+    if (placed.topLeft() != frame.topLeft())
+        m_window->move(placed.topLeft());
 }
 
 void WidgetWindowControl::show() {

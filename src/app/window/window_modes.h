@@ -28,6 +28,8 @@ public:
     virtual void setAlwaysOnTop(bool onTop) = 0;
     virtual void setMinimumSize(QSize size) = 0;
     virtual void setSize(QSize size) = 0;
+    // Moves the window only as far as it takes to stand wholly on a screen (keptOnScreen).
+    virtual void keepOnScreen() = 0;
     // Shows the window, in front of the others and with the keyboard.
     virtual void show() = 0;
     virtual void hide() = 0;
@@ -45,6 +47,7 @@ public:
     void setAlwaysOnTop(bool onTop) override;
     void setMinimumSize(QSize size) override;
     void setSize(QSize size) override;
+    void keepOnScreen() override;
     void show() override;
     void hide() override;
     void minimize() override;
@@ -57,5 +60,6 @@ private:
 
 // Switches the window to the mode, in this order: resizable and always-on-top (for the logo
 // button the other way round), the mode's route when the router exists, the minimum size and
-// then the size, then shows the window. The window keeps its position.
+// then the size, then shows the window. The window keeps its position, moved only as far as it
+// takes to stand wholly on the screen.
 void enterWindowMode(WindowMode mode, WindowControl& window, AppRouter* router);
