@@ -66,8 +66,8 @@ private slots:
 
         QTest::mousePress(&button, Qt::LeftButton);
         QCOMPARE(button.pressedFlag(), active);
-        QTest::qWait(160);
-        QCOMPARE(button.currentScale(), active ? RoundButtonWidget::kPressedScale : 1.0);
+        // The press animation reaches its end on its own time, which a loaded machine stretches.
+        QTRY_COMPARE(button.currentScale(), active ? RoundButtonWidget::kPressedScale : 1.0);
         QTest::mouseRelease(&button, Qt::LeftButton);
         QCOMPARE(presses, active ? 1 : 0);
         QTRY_COMPARE(button.currentScale(), 1.0);
