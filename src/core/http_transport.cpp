@@ -38,15 +38,12 @@ QNetworkAccessManager& networkManager() {
 
 constexpr int kMaxRedirects = 5;
 
-int& underWay() {
-    static int count = 0;
-    return count;
-}
+int underWay = 0;
 
 // Counts one request for as long as its frame lives, however it ends.
 struct UnderWay {
-    UnderWay() { ++underWay(); }
-    ~UnderWay() { --underWay(); }
+    UnderWay() { ++underWay; }
+    ~UnderWay() { --underWay; }
     UnderWay(const UnderWay&) = delete;
     UnderWay& operator=(const UnderWay&) = delete;
 };
@@ -199,7 +196,7 @@ QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
 }
 
 int requestsUnderWay() {
-    return underWay();
+    return underWay;
 }
 
 std::chrono::milliseconds transferTimeout() {
