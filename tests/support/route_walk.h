@@ -37,8 +37,8 @@
 //
 // The window is resized to the asked size (at least 1000 x 800, the window's least), or
 // maximised; maximised needs a screen of that size, e.g. for 1600 x 1000 the first screen of
-// tests/support/two_screens.json (QT_QPA_PLATFORM=offscreen:configfile=...), which the test's
-// CMake sets.
+// tests/support/two_screens.json: give the test QT_QPA_PLATFORM=offscreen:configfile=... in
+// tests/CMakeLists.txt, as test_window_modes has it.
 
 #include <QList>
 #include <QSize>
