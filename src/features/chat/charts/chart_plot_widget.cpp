@@ -3,6 +3,7 @@
 #include "theme/dark_theme.h"
 
 #include <QHelpEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace chart_scale;
 
@@ -24,6 +26,9 @@ constexpr double kBarWidth = 18;
 constexpr double kBarRadius = 4;
 constexpr double kLineWidth = 3;
 constexpr double kDotRadius = 3.5;
+constexpr double kDotOutline = 1.5;
+// The hovered point's dot is this much larger.
+constexpr double kHoverGrowth = 1.5;
 constexpr double kSmoothness = 0.15;
 // Dates are short; this only stops a stray long one from running across the chart.
 constexpr double kDateLabelMaxWidth = 90;
@@ -72,6 +77,25 @@ QStringList labelLines(const QString& text, const QFont& font, double width, int
     return lines;
 }
 
+QList<XAxisLabel> labelsOf(const QList<DashboardChartPoint>& points, ChartKind kind) {
+    QList<XAxisLabel> labels;
+    labels.reserve(points.size());
+    for (int i = 0; i < points.size(); ++i)
+        labels.append(xAxisLabel(points, i, kind));
+    return labels;
+}
+
+// What a point's tooltip says: its x (as many lines as it has) over its value.
+QStringList tooltipLines(const DashboardChartPoint& point) {
+    return (point.x + QLatin1Char('\n') + formatTooltipValue(point.y)).split(QLatin1Char('\n'));
+}
+
+QFont tooltipFont() {
+    QFont font = darkTheme().text.bodySmall;
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
 } // namespace
 
 ChartPlotWidget::ChartPlotWidget(ChartKind kind, QList<DashboardChartPoint> points, QWidget* parent)
@@ -79,8 +103,11 @@ ChartPlotWidget::ChartPlotWidget(ChartKind kind, QList<DashboardChartPoint> poin
     , m_kind(kind)
     , m_points(std::move(points))
     , m_range(valueRange(m_points))
+    , m_labels(labelsOf(m_points, kind))
     , m_animation(new QVariantAnimation(this)) {
     setMouseTracking(true);
+    // The layer fills the whole widget: nothing behind it needs drawing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_animation->setDuration(kAnimationMs);
     m_animation->setStartValue(0.0);
@@ -88,6 +115,7 @@ ChartPlotWidget::ChartPlotWidget(ChartKind kind, QList<DashboardChartPoint> poin
     m_animation->setEasingCurve(QEasingCurve::Linear);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toDouble();
+        forgetLayer();
         update();
     });
 }
@@ -100,6 +128,8 @@ void ChartPlotWidget::setPoints(QList<DashboardChartPoint> points) {
     m_fromValues = shown;
     m_points = std::move(points);
     m_range = valueRange(m_points);
+    m_labels = labelsOf(m_points, m_kind);
+    m_lines.clear();
     m_hovered.reset();
     m_animation->stop();
     if (isVisible()) {
@@ -108,6 +138,7 @@ void ChartPlotWidget::setPoints(QList<DashboardChartPoint> points) {
     } else {
         m_progress = 1; // nobody sees the change: no animation runs
     }
+    forgetLayer();
     update();
 }
 
@@ -146,6 +177,10 @@ double ChartPlotWidget::barWidthSlot() const {
     return m_points.isEmpty() ? plotRect().width() : plotRect().width() / m_points.size();
 }
 
+bool ChartPlotWidget::isDense() const {
+    return m_points.size() > plotRect().width() * devicePixelRatioF();
+}
+
 QPointF ChartPlotWidget::pointPosition(int index) const {
     const QRectF plot = plotRect();
     double x;
@@ -158,8 +193,28 @@ QPointF ChartPlotWidget::pointPosition(int index) const {
     return {x, yToPixel(shownValue(index))};
 }
 
+QStringList ChartPlotWidget::labelLinesOf(int index) const {
+    const double slot = slotWidth(width(), int(m_points.size()));
+    if (slot != m_linesSlot) {
+        m_lines.clear();
+        m_linesSlot = slot;
+    }
+    auto it = m_lines.constFind(index);
+    if (it != m_lines.constEnd())
+        return *it;
+    const XAxisLabel& label = m_labels[index];
+    const QFont& font = darkTheme().text.bodySmall;
+    const double width =
+        label.isDate
+            ? std::min(kDateLabelMaxWidth, QFontMetricsF(font).horizontalAdvance(label.text) + 2)
+            : slot;
+    return *m_lines.insert(index, labelLines(label.text, font, width, label.maxLines, label.wraps));
+}
+
 QRectF ChartPlotWidget::labelBox(int index) const {
-    const XAxisLabel label = xAxisLabel(m_points, index, m_kind);
+    if (index < 0 || index >= m_labels.size())
+        return {};
+    const XAxisLabel& label = m_labels[index];
     const double slot = slotWidth(width(), int(m_points.size()));
     const QFontMetricsF metrics(darkTheme().text.bodySmall);
     const double x = pointPosition(index).x();
@@ -168,8 +223,7 @@ QRectF ChartPlotWidget::labelBox(int index) const {
         const double w = std::min(kDateLabelMaxWidth, metrics.horizontalAdvance(label.text) + 2);
         return QRectF(x - w / 2, top, w, metrics.height());
     }
-    const QStringList lines =
-        labelLines(label.text, darkTheme().text.bodySmall, slot, label.maxLines, label.wraps);
+    const QStringList lines = labelLinesOf(index);
     return QRectF(x - slot / 2, top, slot, metrics.height() * std::max<qsizetype>(1, lines.size()));
 }
 
@@ -209,7 +263,7 @@ bool ChartPlotWidget::event(QEvent* event) {
         const int from = m_points.isEmpty() ? 0 : nearestIndex(help->pos().x() - reach);
         const int to = m_points.isEmpty() ? -1 : nearestIndex(help->pos().x() + reach);
         for (int i = from; i <= to; ++i) {
-            const XAxisLabel label = xAxisLabel(m_points, i, m_kind);
+            const XAxisLabel& label = m_labels[i];
             if (!label.tooltip)
                 continue;
             QTransform turn;
@@ -235,20 +289,41 @@ bool ChartPlotWidget::event(QEvent* event) {
 void ChartPlotWidget::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<int> hovered = hitTest(event->position());
     if (hovered != m_hovered) {
+        // Only the old and the new mark and tooltip change; the layer stays.
+        if (m_hovered)
+            update(hoverArea(*m_hovered));
         m_hovered = hovered;
-        update();
+        if (m_hovered)
+            update(hoverArea(*m_hovered));
     }
     QWidget::mouseMoveEvent(event);
 }
 
 void ChartPlotWidget::leaveEvent(QEvent* event) {
+    if (m_hovered)
+        update(hoverArea(*m_hovered));
     m_hovered.reset();
-    update();
     QWidget::leaveEvent(event);
 }
 
-void ChartPlotWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void ChartPlotWidget::resizeEvent(QResizeEvent* event) {
+    forgetLayer();
+    QWidget::resizeEvent(event);
+}
+
+void ChartPlotWidget::forgetLayer() {
+    m_layerStale = true;
+}
+
+const QImage& ChartPlotWidget::layer() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * ratio).toSize();
+    if (!m_layerStale && m_layer.size() == size && m_layer.devicePixelRatio() == ratio)
+        return m_layer;
+    if (m_layer.size() != size)
+        m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_layer.setDevicePixelRatio(ratio);
+    QPainter p(&m_layer);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), darkTheme().colors.secondary);
     const ValueRange range = shownRange();
@@ -256,12 +331,31 @@ void ChartPlotWidget::paintEvent(QPaintEvent*) {
     paintGrid(p, range, step);
     paintValueLabels(p, range, step);
     paintAxisLabels(p);
-    if (m_kind == ChartKind::line)
-        paintLine(p);
-    else
+    if (m_kind == ChartKind::line) {
+        QList<QPointF> positions;
+        positions.reserve(m_points.size());
+        for (int i = 0; i < m_points.size(); ++i)
+            positions.append(pointPosition(i));
+        paintLine(p, positions);
+    } else {
         paintBars(p);
-    if (m_hovered && *m_hovered < m_points.size())
+    }
+    m_layerStale = false;
+    return m_layer;
+}
+
+void ChartPlotWidget::paintEvent(QPaintEvent*) {
+    const QImage& still = layer();
+    QPainter p(this);
+    // The layer is opaque: copied, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(0, 0), still);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_hovered && *m_hovered < m_points.size()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        paintHoverMark(p, *m_hovered);
         paintTooltip(p, *m_hovered);
+    }
 }
 
 void ChartPlotWidget::paintGrid(QPainter& p, const ValueRange& range, double step) const {
@@ -311,14 +405,22 @@ void ChartPlotWidget::paintAxisLabels(QPainter& p) const {
     p.setFont(font);
     p.setPen(Qt::white);
     const QFontMetricsF metrics(font);
-    const double slot = slotWidth(width(), int(m_points.size()));
+    const qreal ratio = devicePixelRatioF();
+    const bool dense = isDense();
+    const auto column = [&](int index) {
+        return std::floor(pointPosition(index).x() * ratio);
+    };
     for (int i = 0; i < m_points.size(); ++i) {
-        const XAxisLabel label = xAxisLabel(m_points, i, m_kind);
+        const XAxisLabel& label = m_labels[i];
         if (label.text.isEmpty())
             continue;
+        // Labels sharing a pixel column are drawn over each other into one blot: the last one,
+        // drawn on top, stands for them.
+        if (dense && i + 1 < m_points.size() && !m_labels[i + 1].text.isEmpty() &&
+            column(i + 1) == column(i))
+            continue;
         const QRectF box = labelBox(i);
-        const QStringList lines = labelLines(label.text, font, label.isDate ? box.width() : slot,
-                                             label.maxLines, label.wraps);
+        const QStringList lines = labelLinesOf(i);
         p.save();
         p.translate(box.center());
         p.rotate(label.rotation);
@@ -332,17 +434,20 @@ void ChartPlotWidget::paintAxisLabels(QPainter& p) const {
     }
 }
 
-void ChartPlotWidget::paintLine(QPainter& p) const {
+void ChartPlotWidget::paintDot(QPainter& p, QPointF at, double radius) const {
+    p.setPen(QPen(darkTheme().colors.secondary, kDotOutline));
+    p.setBrush(darkTheme().colors.primary);
+    p.drawEllipse(at, radius, radius);
+}
+
+void ChartPlotWidget::paintLine(QPainter& p, const QList<QPointF>& positions) {
     if (m_points.isEmpty())
         return;
     const QColor primary = darkTheme().colors.primary;
     const QRectF plot = plotRect();
-    QList<QPointF> positions;
-    for (int i = 0; i < m_points.size(); ++i)
-        positions.append(pointPosition(i));
     p.save();
     p.setClipRect(plot.adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0));
-    if (positions.size() > 2 * plot.width()) {
+    if (isDense()) {
         paintDenseLine(p, positions);
         p.restore();
         return;
@@ -361,78 +466,165 @@ void ChartPlotWidget::paintLine(QPainter& p) const {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawPath(line);
-    p.setPen(QPen(darkTheme().colors.secondary, 1.5));
-    p.setBrush(primary);
-    for (int i = 0; i < positions.size(); ++i) {
-        const double radius = m_hovered == i ? kDotRadius + 1.5 : kDotRadius;
-        p.drawEllipse(positions[i], radius, radius);
-    }
+    for (const QPointF& at : positions)
+        paintDot(p, at, kDotRadius);
     p.restore();
 }
 
-void ChartPlotWidget::paintDenseLine(QPainter& p, const QList<QPointF>& positions) const {
-    // More points than pixels across: per pixel column, the span that the line passes through
-    // there (joined to its neighbours) and the fill below it. The same pixels as the curve
-    // through every point, which no eye can follow at that density, without stroking
-    // thousands of overlapping segments.
+void ChartPlotWidget::paintDenseLine(QPainter& p, const QList<QPointF>& positions) {
+    // More points than pixel columns: per column, the span that the line passes through there
+    // (joined to its neighbours) and the fill below it. The same pixels as the curve through
+    // every point, which no eye can follow at that density, without stroking thousands of
+    // overlapping segments.
     const QColor primary = darkTheme().colors.primary;
     QColor fill = primary;
     fill.setAlpha(20);
     const double bottom = plotRect().bottom();
+    const qreal ratio = devicePixelRatioF();
+    const double columnWidth = 1 / ratio;
     p.setRenderHint(QPainter::Antialiasing, false);
     std::optional<double> previous;
     qsizetype i = 0;
     while (i < positions.size()) {
-        const double column = std::floor(positions[i].x());
+        const double column = std::floor(positions[i].x() * ratio);
         double high = previous.value_or(positions[i].y());
         double low = high;
-        for (; i < positions.size() && std::floor(positions[i].x()) == column; ++i) {
+        for (; i < positions.size() && std::floor(positions[i].x() * ratio) == column; ++i) {
             high = std::min(high, positions[i].y());
             low = std::max(low, positions[i].y());
             previous = positions[i].y();
         }
-        p.fillRect(QRectF(column, low, 1, std::max(0.0, bottom - low)), fill);
-        p.fillRect(QRectF(column, high - kLineWidth / 2, 1, low - high + kLineWidth), primary);
+        const double left = column / ratio;
+        p.fillRect(QRectF(left, low, columnWidth, std::max(0.0, bottom - low)), fill);
+        p.fillRect(QRectF(left, high - kLineWidth / 2, columnWidth, low - high + kLineWidth),
+                   primary);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(darkTheme().colors.secondary, 1.5));
-    p.setBrush(primary);
-    for (int index = 0; index < positions.size(); ++index) {
-        const double radius = m_hovered == index ? kDotRadius + 1.5 : kDotRadius;
-        p.drawEllipse(positions[index], radius, radius);
-    }
+    if (!m_stamps.matches(kDotRadius, ratio))
+        m_stamps =
+            ChartDotStamps(kDotRadius, primary, darkTheme().colors.secondary, kDotOutline, ratio);
+    for (const QPointF& at : positions)
+        m_stamps.stamp(p, at);
 }
 
-void ChartPlotWidget::paintBars(QPainter& p) const {
-    const QRectF plot = plotRect();
-    const ValueRange range = shownRange();
+double ChartPlotWidget::barBase() const {
     // Bars grow from 0; when 0 lies outside the axis they start at its nearer end.
-    const double base = yToPixel(std::clamp(0.0, range.lo, range.hi));
+    const ValueRange range = shownRange();
+    return yToPixel(std::clamp(0.0, range.lo, range.hi));
+}
+
+QRectF ChartPlotWidget::barRect(int index, double base) const {
+    const QPointF top = pointPosition(index);
+    const double width = std::min(kBarWidth, std::max(2.0, barWidthSlot() - 2));
+    return QRectF(top.x() - width / 2, std::min(top.y(), base), width, std::abs(base - top.y()));
+}
+
+namespace {
+
+void paintBar(QPainter& p, const QRectF& bar, const QColor& colour) {
+    p.setBrush(colour);
+    const double radius = std::min(kBarRadius, std::min(bar.width(), bar.height()) / 2);
+    p.drawRoundedRect(bar, radius, radius);
+}
+
+} // namespace
+
+void ChartPlotWidget::paintBars(QPainter& p) const {
     p.save();
-    p.setClipRect(plot);
+    p.setClipRect(plotRect());
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < m_points.size(); ++i) {
-        const QPointF top = pointPosition(i);
-        const double width = std::min(kBarWidth, std::max(2.0, barWidthSlot() - 2));
-        QRectF bar(top.x() - width / 2, std::min(top.y(), base), width, std::abs(base - top.y()));
-        QColor colour = darkTheme().colors.primary;
-        if (m_hovered == i)
-            colour = colour.lighter(130);
-        p.setBrush(colour);
-        const double radius = std::min(kBarRadius, std::min(bar.width(), bar.height()) / 2);
-        p.drawRoundedRect(bar, radius, radius);
+    if (isDense()) {
+        paintDenseBars(p);
+    } else {
+        const double base = barBase();
+        for (int i = 0; i < m_points.size(); ++i)
+            paintBar(p, barRect(i, base), darkTheme().colors.primary);
     }
     p.restore();
 }
 
-void ChartPlotWidget::paintTooltip(QPainter& p, int index) const {
-    const DashboardChartPoint& point = m_points[index];
-    const QString text = point.x + QLatin1Char('\n') + formatTooltipValue(point.y);
-    QFont font = darkTheme().text.bodySmall;
-    font.setWeight(QFont::DemiBold);
-    p.setFont(font);
-    const QFontMetricsF metrics(font);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+void ChartPlotWidget::paintDenseBars(QPainter& p) const {
+    // More bars than pixel columns: they overlap into one solid band, so each column is filled
+    // once, from the highest top to the lowest bottom of the bars that reach into it.
+    const qreal ratio = devicePixelRatioF();
+    const double base = barBase();
+    const int columns = int(std::ceil(width() * ratio));
+    std::vector<double> tops(size_t(std::max(columns, 0)), base);
+    std::vector<double> bottoms(tops.size(), base);
+    for (int i = 0; i < m_points.size(); ++i) {
+        const QRectF bar = barRect(i, base);
+        const int from = std::max(0, int(std::floor(bar.left() * ratio)));
+        const int to = std::min(columns - 1, int(std::ceil(bar.right() * ratio)) - 1);
+        for (int c = from; c <= to; ++c) {
+            tops[size_t(c)] = std::min(tops[size_t(c)], bar.top());
+            bottoms[size_t(c)] = std::max(bottoms[size_t(c)], bar.bottom());
+        }
+    }
+    const QColor primary = darkTheme().colors.primary;
+    for (int c = 0; c < columns; ++c) {
+        if (bottoms[size_t(c)] > tops[size_t(c)])
+            p.fillRect(
+                QRectF(c / ratio, tops[size_t(c)], 1 / ratio, bottoms[size_t(c)] - tops[size_t(c)]),
+                primary);
+    }
+}
+
+void ChartPlotWidget::paintHoverMark(QPainter& p, int index) {
+    const QRectF plot = plotRect();
+    p.save();
+    // Nothing beyond the area that the next pointer move draws again.
+    p.setClipRect(hoverArea(index));
+    if (m_kind == ChartKind::line) {
+        p.setClipRect(plot.adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0),
+                      Qt::IntersectClip);
+        const QPointF at = pointPosition(index);
+        paintDot(p, at, kDotRadius + kHoverGrowth);
+        // The dots after it were drawn over it: those it reaches are drawn again.
+        const bool dense = isDense();
+        const double reach = 2 * kDotRadius + kHoverGrowth + kDotOutline;
+        for (int j = index + 1; j < m_points.size(); ++j) {
+            const QPointF next = pointPosition(j);
+            if (next.x() - at.x() >= reach)
+                break;
+            if (dense)
+                m_stamps.stamp(p, next);
+            else
+                paintDot(p, next, kDotRadius);
+        }
+    } else {
+        p.setClipRect(plot, Qt::IntersectClip);
+        p.setPen(Qt::NoPen);
+        const double base = barBase();
+        const QRectF bar = barRect(index, base);
+        paintBar(p, bar, darkTheme().colors.primary.lighter(130));
+        // The bars after it were drawn over it where they overlap.
+        for (int j = index + 1; j < m_points.size(); ++j) {
+            const QRectF next = barRect(j, base);
+            if (next.left() >= bar.right())
+                break;
+            paintBar(p, next, darkTheme().colors.primary);
+        }
+    }
+    p.restore();
+}
+
+QRect ChartPlotWidget::hoverArea(int index) const {
+    if (index < 0 || index >= m_points.size())
+        return {};
+    QRectF mark;
+    if (m_kind == ChartKind::line) {
+        const double reach = kDotRadius + kHoverGrowth + kDotOutline;
+        const QPointF at = pointPosition(index);
+        mark = QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach);
+    } else {
+        mark = barRect(index, barBase());
+    }
+    return (mark | tooltipBox(index)).adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+QRectF ChartPlotWidget::tooltipBox(int index) const {
+    const QFontMetricsF metrics(tooltipFont());
+    const QStringList lines = tooltipLines(m_points[index]);
     double w = 0;
     for (const QString& line : lines)
         w = std::max(w, metrics.horizontalAdvance(line));
@@ -443,6 +635,15 @@ void ChartPlotWidget::paintTooltip(QPainter& p, int index) const {
     if (box.top() < 0)
         box.moveTop(anchor.y() + 10);
     box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, width() - box.width())));
+    return box;
+}
+
+void ChartPlotWidget::paintTooltip(QPainter& p, int index) const {
+    const QFont font = tooltipFont();
+    p.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QStringList lines = tooltipLines(m_points[index]);
+    const QRectF box = tooltipBox(index);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x2C, 0x2E, 0x33, 235));
     p.drawRoundedRect(box, 6, 6);
