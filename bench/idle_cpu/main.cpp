@@ -3,8 +3,10 @@
 // (its frame glowing, on its dimmed barrier), each for SECONDS (10 by default), as a share of
 // one core of the process's own CPU time. Every thread counts, so a timer or a thread that
 // wakes for nothing shows too. It also counts how often each animation drew, to show that they
-// ran at their own pace all the while. SHOT=DIR saves a picture of each screen there.
+// ran at their own pace all the while. SHOT=DIR saves a picture of each screen there;
+// BENCH_PROFILE=1 prints where the interface thread's time went in each.
 #include "app/popups/greeting_popup_widget.h"
+#include "bench_application.h"
 #include "chat_bench.h"
 #include "components/overlay_host.h"
 #include "features/chat/page/styled_text_input.h"
@@ -64,7 +66,7 @@ Idle idleFor(int seconds) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     const int seconds =
         qEnvironmentVariableIntValue("SECONDS") > 0 ? qEnvironmentVariableIntValue("SECONDS") : 10;
 
@@ -74,7 +76,10 @@ int main(int argc, char** argv) {
     if (!box->isAnimating())
         qFatal("The question box's border does not breathe");
     PaintCounter boxPaints(box);
+    app.clearProfile();
     const Idle chat = idleFor(seconds);
+    app.printProfile();
+    app.clearProfile();
     if (const QString dir = qEnvironmentVariable("SHOT"); !dir.isEmpty())
         bench.page().grab().save(dir + QStringLiteral("/chat_page.png"));
     std::printf("chat page: %.2f %% of a core; the question box drew %.1f times a second\n",
@@ -89,7 +94,9 @@ int main(int argc, char** argv) {
         qFatal("The greeting's frame does not glow");
     PaintCounter cardPaints(card);
     boxPaints.paints = 0;
+    app.clearProfile();
     const Idle greeting = idleFor(seconds);
+    app.printProfile();
     std::printf(
         "greeting over the chat page: %.2f %% of a core; the card drew %.1f times a second, "
         "the question box %.1f\n",

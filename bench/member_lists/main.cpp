@@ -189,6 +189,7 @@ double plainQtOpen(const QByteArray& body) {
         texts.append(row.text);
     QStringListModel model(texts);
     QListView view;
+    view.setUniformItemSizes(true); // what a long list of rows of one height asks for
     view.setModel(&model);
     view.resize(450, 600);
     view.show();

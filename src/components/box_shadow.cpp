@@ -149,6 +149,10 @@ void drawStretched(QPainter& painter, const QImage& small, const QRectF& target)
     };
     const auto columns = spans(small.width(), target.left(), target.width());
     const auto rows = spans(small.height(), target.top(), target.height());
+    // Stretched with antialiasing, an image goes the painter's slow way; its parts meet on
+    // whole pixels, so nothing is lost without it.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const Span& row : rows) {
         for (const Span& column : columns) {
             const QRectF to(column.start, row.start, column.length, row.length);
@@ -166,6 +170,7 @@ void drawStretched(QPainter& painter, const QImage& small, const QRectF& target)
                 QRectF(column.from, row.from, column.to - column.from, row.to - row.from));
         }
     }
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 } // namespace

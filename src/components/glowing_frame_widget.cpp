@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QVariantAnimation>
 
@@ -99,25 +100,29 @@ void GlowingFrameWidget::glowStep() {
     update(frameRegion(rect(), contentsRect(), kRadius));
 }
 
-void GlowingFrameWidget::paintEvent(QPaintEvent*) {
+void GlowingFrameWidget::paintEvent(QPaintEvent* event) {
     const ColorScheme& colors = darkTheme().colors;
     const GlowColours colours = glowColours(glow());
     const QRectF box = contentsRect();
-
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    m_shadows.paint(p, box, kRadius, glowShadow(colours.glow));
-    m_shadows.paint(p, box, kRadius, dropShadow());
-
     // The border lies inside the box: the fill is the box shrunk by the border's width.
     QLinearGradient border(box.topLeft(), QPointF(box.left(), box.top() + box.height() / 2));
     border.setColorAt(0, colours.glow);
     border.setColorAt(1, colours.borderEnd);
-    p.setPen(Qt::NoPen);
-    p.setBrush(border);
-    p.drawRoundedRect(box, kRadius, kRadius);
-    p.setBrush(m_fill.isValid() ? m_fill : colors.surface);
-    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Part by part: drawing through one clip of several parts (a glow step's ring) takes the
+    // painter's slow way.
+    for (const QRect& part : event->region()) {
+        p.setClipRect(part);
+        m_shadows.paint(p, box, kRadius, glowShadow(colours.glow));
+        m_shadows.paint(p, box, kRadius, dropShadow());
+        p.setPen(Qt::NoPen);
+        p.setBrush(border);
+        p.drawRoundedRect(box, kRadius, kRadius);
+        p.setBrush(m_fill.isValid() ? m_fill : colors.surface);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+    }
 }
 
 void GlowingFrameWidget::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #include "features/chat/charts/chart_plot_widget.h"
 
+#include "components/pixel_math.h"
 #include "theme/dark_theme.h"
 
 #include <QHelpEvent>
@@ -88,6 +89,29 @@ QList<XAxisLabel> labelsOf(const QList<DashboardChartPoint>& points, ChartKind k
 // What a point's tooltip says: its x (as many lines as it has) over its value.
 QStringList tooltipLines(const DashboardChartPoint& point) {
     return (point.x + QLatin1Char('\n') + formatTooltipValue(point.y)).split(QLatin1Char('\n'));
+}
+
+// A premultiplied colour scaled by an alpha of 0 to 255.
+QRgb scaled(QRgb colour, int alpha) {
+    return qRgba(byteMul(qRed(colour), alpha), byteMul(qGreen(colour), alpha),
+                 byteMul(qBlue(colour), alpha), byteMul(qAlpha(colour), alpha));
+}
+
+// A premultiplied colour laid over one column of device pixels from `top` to `bottom`, the
+// pixels at the ends in the part they are covered, inside the rows `rows`. Thousands of thin
+// fills through the painter cost far more than their pixels; these are written directly.
+void blendColumn(QImage& image, int x, double top, double bottom, QRgb colour,
+                 std::pair<int, int> rows) {
+    top = std::max(top, double(rows.first));
+    bottom = std::min(bottom, double(rows.second));
+    if (x < 0 || x >= image.width() || !(bottom > top))
+        return;
+    for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {
+        const double cover = std::min(bottom, y + 1.0) - std::max(top, double(y));
+        const QRgb source = cover >= 1 ? colour : scaled(colour, int(cover * 255 + 0.5));
+        QRgb& pixel = reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+        pixel = source + scaled(pixel, 255 - qAlpha(source));
+    }
 }
 
 QFont tooltipFont() {
@@ -323,23 +347,31 @@ const QImage& ChartPlotWidget::layer() {
     if (m_layer.size() != size)
         m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_layer.setDevicePixelRatio(ratio);
-    QPainter p(&m_layer);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), darkTheme().colors.secondary);
-    const ValueRange range = shownRange();
-    const double step = _computeYInterval(m_range.lo, m_range.hi);
-    paintGrid(p, range, step);
-    paintValueLabels(p, range, step);
-    paintAxisLabels(p);
+    const bool dense = isDense();
+    QList<QPointF> positions;
     if (m_kind == ChartKind::line) {
-        QList<QPointF> positions;
         positions.reserve(m_points.size());
         for (int i = 0; i < m_points.size(); ++i)
             positions.append(pointPosition(i));
-        paintLine(p, positions);
-    } else {
-        paintBars(p);
     }
+    {
+        QPainter p(&m_layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), darkTheme().colors.secondary);
+        const ValueRange range = shownRange();
+        const double step = _computeYInterval(m_range.lo, m_range.hi);
+        paintGrid(p, range, step);
+        paintValueLabels(p, range, step);
+        paintAxisLabels(p);
+        if (!dense && m_kind == ChartKind::line)
+            paintLine(p, positions);
+        else if (!dense)
+            paintBars(p);
+    }
+    if (dense && m_kind == ChartKind::line)
+        paintDenseLine(positions);
+    else if (dense)
+        paintDenseBars();
     m_layerStale = false;
     return m_layer;
 }
@@ -360,6 +392,10 @@ void ChartPlotWidget::paintEvent(QPaintEvent*) {
 
 void ChartPlotWidget::paintGrid(QPainter& p, const ValueRange& range, double step) const {
     const QRectF plot = plotRect();
+    // The lines stand on whole pixels: drawn without antialiasing they cover the same pixels,
+    // for less.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     QPen grid(white(12), 1, Qt::DashLine);
     grid.setDashPattern({6, 4});
     p.setPen(grid);
@@ -367,25 +403,42 @@ void ChartPlotWidget::paintGrid(QPainter& p, const ValueRange& range, double ste
         const double y = std::round(yToPixel(tick)) + 0.5;
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
-    // One line per pixel column however many points share it, all drawn in one call.
-    QList<QLineF> lines;
+    // One line per pixel column however many points share it. The lines are all alike: one is
+    // drawn, then copied into each column, which costs a fraction of stroking a dashed line.
+    QList<double> columns;
     const auto addColumn = [&](double at) {
-        const double x = std::round(at) + 0.5;
-        if (lines.isEmpty() || lines.last().x1() != x)
-            lines.append(QLineF(x, plot.top(), x, plot.bottom()));
+        const double x = std::round(at);
+        if (columns.isEmpty() || columns.last() != x)
+            columns.append(x);
     };
     if (m_kind == ChartKind::line) {
         for (int i = 0; i < m_points.size(); ++i)
             addColumn(pointPosition(i).x());
-        p.drawLines(lines);
     } else {
         for (int i = 1; i < m_points.size(); ++i)
             addColumn(plot.left() + i * barWidthSlot());
-        p.drawLines(lines);
+    }
+    if (!columns.isEmpty()) {
+        const qreal ratio = p.device()->devicePixelRatioF();
+        const double top = std::floor(plot.top()) - 1;
+        const double height = std::ceil(plot.bottom()) + 1 - top;
+        QImage line(QSize(1, int(height)) * ratio, QImage::Format_ARGB32_Premultiplied);
+        line.setDevicePixelRatio(ratio);
+        line.fill(Qt::transparent);
+        {
+            QPainter strip(&line);
+            strip.setPen(grid);
+            strip.drawLine(QPointF(0.5, plot.top() - top), QPointF(0.5, plot.bottom() - top));
+        }
+        for (double x : std::as_const(columns))
+            p.drawImage(QPointF(x, top), line);
+    }
+    if (m_kind == ChartKind::bar) {
         p.setPen(QPen(darkTheme().colors.outlineVariant, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(plot.adjusted(0.5, 0.5, -0.5, -0.5));
     }
+    p.restore();
 }
 
 void ChartPlotWidget::paintValueLabels(QPainter& p, const ValueRange& range, double step) const {
@@ -446,12 +499,7 @@ void ChartPlotWidget::paintLine(QPainter& p, const QList<QPointF>& positions) {
     const QColor primary = darkTheme().colors.primary;
     const QRectF plot = plotRect();
     p.save();
-    p.setClipRect(plot.adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0));
-    if (isDense()) {
-        paintDenseLine(p, positions);
-        p.restore();
-        return;
-    }
+    p.setClipRect(lineClip());
     const QPainterPath line = smoothLine(positions, kSmoothness);
     QPainterPath area = line;
     area.lineTo(positions.last().x(), plot.bottom());
@@ -471,7 +519,11 @@ void ChartPlotWidget::paintLine(QPainter& p, const QList<QPointF>& positions) {
     p.restore();
 }
 
-void ChartPlotWidget::paintDenseLine(QPainter& p, const QList<QPointF>& positions) {
+QRectF ChartPlotWidget::lineClip() const {
+    return plotRect().adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0);
+}
+
+void ChartPlotWidget::paintDenseLine(const QList<QPointF>& positions) {
     // More points than pixel columns: per column, the span that the line passes through there
     // (joined to its neighbours) and the fill below it. The same pixels as the curve through
     // every point, which no eye can follow at that density, without stroking thousands of
@@ -479,10 +531,11 @@ void ChartPlotWidget::paintDenseLine(QPainter& p, const QList<QPointF>& position
     const QColor primary = darkTheme().colors.primary;
     QColor fill = primary;
     fill.setAlpha(20);
-    const double bottom = plotRect().bottom();
     const qreal ratio = devicePixelRatioF();
-    const double columnWidth = 1 / ratio;
-    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRectF clip = lineClip();
+    const std::pair<int, int> rows{int(std::lround(clip.top() * ratio)),
+                                   int(std::lround(clip.bottom() * ratio))};
+    const double bottom = plotRect().bottom() * ratio;
     std::optional<double> previous;
     qsizetype i = 0;
     while (i < positions.size()) {
@@ -494,15 +547,15 @@ void ChartPlotWidget::paintDenseLine(QPainter& p, const QList<QPointF>& position
             low = std::max(low, positions[i].y());
             previous = positions[i].y();
         }
-        const double left = column / ratio;
-        p.fillRect(QRectF(left, low, columnWidth, std::max(0.0, bottom - low)), fill);
-        p.fillRect(QRectF(left, high - kLineWidth / 2, columnWidth, low - high + kLineWidth),
-                   primary);
+        blendColumn(m_layer, int(column), low * ratio, bottom, qPremultiply(fill.rgba()), rows);
+        blendColumn(m_layer, int(column), (high - kLineWidth / 2) * ratio,
+                    (low + kLineWidth / 2) * ratio, qPremultiply(primary.rgba()), rows);
     }
-    p.setRenderHint(QPainter::Antialiasing, true);
     if (!m_stamps.matches(kDotRadius, ratio))
         m_stamps =
             ChartDotStamps(kDotRadius, primary, darkTheme().colors.secondary, kDotOutline, ratio);
+    QPainter p(&m_layer);
+    p.setClipRect(clip);
     for (const QPointF& at : positions)
         m_stamps.stamp(p, at);
 }
@@ -533,40 +586,37 @@ void ChartPlotWidget::paintBars(QPainter& p) const {
     p.save();
     p.setClipRect(plotRect());
     p.setPen(Qt::NoPen);
-    if (isDense()) {
-        paintDenseBars(p);
-    } else {
-        const double base = barBase();
-        for (int i = 0; i < m_points.size(); ++i)
-            paintBar(p, barRect(i, base), darkTheme().colors.primary);
-    }
+    const double base = barBase();
+    for (int i = 0; i < m_points.size(); ++i)
+        paintBar(p, barRect(i, base), darkTheme().colors.primary);
     p.restore();
 }
 
-void ChartPlotWidget::paintDenseBars(QPainter& p) const {
+void ChartPlotWidget::paintDenseBars() {
     // More bars than pixel columns: they overlap into one solid band, so each column is filled
     // once, from the highest top to the lowest bottom of the bars that reach into it.
     const qreal ratio = devicePixelRatioF();
     const double base = barBase();
-    const int columns = int(std::ceil(width() * ratio));
-    std::vector<double> tops(size_t(std::max(columns, 0)), base);
+    const QRectF plot = plotRect();
+    const int columns = m_layer.width();
+    std::vector<double> tops(size_t(columns), base);
     std::vector<double> bottoms(tops.size(), base);
     for (int i = 0; i < m_points.size(); ++i) {
         const QRectF bar = barRect(i, base);
-        const int from = std::max(0, int(std::floor(bar.left() * ratio)));
-        const int to = std::min(columns - 1, int(std::ceil(bar.right() * ratio)) - 1);
-        for (int c = from; c <= to; ++c) {
+        const int from =
+            std::max(int(std::floor(plot.left() * ratio)), int(std::floor(bar.left() * ratio)));
+        const int to =
+            std::min(int(std::ceil(plot.right() * ratio)), int(std::ceil(bar.right() * ratio))) - 1;
+        for (int c = std::max(from, 0); c <= to && c < columns; ++c) {
             tops[size_t(c)] = std::min(tops[size_t(c)], bar.top());
             bottoms[size_t(c)] = std::max(bottoms[size_t(c)], bar.bottom());
         }
     }
-    const QColor primary = darkTheme().colors.primary;
-    for (int c = 0; c < columns; ++c) {
-        if (bottoms[size_t(c)] > tops[size_t(c)])
-            p.fillRect(
-                QRectF(c / ratio, tops[size_t(c)], 1 / ratio, bottoms[size_t(c)] - tops[size_t(c)]),
-                primary);
-    }
+    const std::pair<int, int> rows{int(std::lround(plot.top() * ratio)),
+                                   int(std::lround(plot.bottom() * ratio))};
+    const QRgb primary = qPremultiply(darkTheme().colors.primary.rgba());
+    for (int c = 0; c < columns; ++c)
+        blendColumn(m_layer, c, tops[size_t(c)] * ratio, bottoms[size_t(c)] * ratio, primary, rows);
 }
 
 void ChartPlotWidget::paintHoverMark(QPainter& p, int index) {
@@ -575,8 +625,7 @@ void ChartPlotWidget::paintHoverMark(QPainter& p, int index) {
     // Nothing beyond the area that the next pointer move draws again.
     p.setClipRect(hoverArea(index));
     if (m_kind == ChartKind::line) {
-        p.setClipRect(plot.adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0),
-                      Qt::IntersectClip);
+        p.setClipRect(lineClip(), Qt::IntersectClip);
         const QPointF at = pointPosition(index);
         paintDot(p, at, kDotRadius + kHoverGrowth);
         // The dots after it were drawn over it: those it reaches are drawn again.

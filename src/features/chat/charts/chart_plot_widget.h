@@ -85,9 +85,11 @@ private:
     void paintValueLabels(QPainter& p, const chart_scale::ValueRange& range, double step) const;
     void paintAxisLabels(QPainter& p) const;
     void paintLine(QPainter& p, const QList<QPointF>& positions);
-    void paintDenseLine(QPainter& p, const QList<QPointF>& positions);
+    // Where the line and its dots may reach, a little beyond the plot.
+    QRectF lineClip() const;
+    void paintDenseLine(const QList<QPointF>& positions);
     void paintBars(QPainter& p) const;
-    void paintDenseBars(QPainter& p) const;
+    void paintDenseBars();
     void paintDot(QPainter& p, QPointF at, double radius) const;
     void paintHoverMark(QPainter& p, int index);
     void paintTooltip(QPainter& p, int index) const;
