@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
 
@@ -122,6 +123,8 @@ double streamAndFinish(const QString& text) {
     return slowest;
 }
 
+// The card's first paint and each hover step drawn through render(), as a window draws them:
+// an offscreen widget that was never exposed paints nothing on repaint().
 double chartCase(int points) {
     DashboardChartTile tile;
     tile.graphType = DashboardGraphType::line;
@@ -133,19 +136,21 @@ double chartCase(int points) {
     ChartWidget chart(tile);
     chart.resize(800, 500);
     chart.show();
+    QImage canvas(chart.size(), QImage::Format_ARGB32_Premultiplied);
     QElapsedTimer timer;
     double slowest = 0;
     timer.start();
-    chart.repaint();
+    chart.render(&canvas);
     slowest = timer.nsecsElapsed() / 1e6;
     QWidget* plot = chart.chart();
+    QImage plotCanvas(plot->size(), QImage::Format_ARGB32_Premultiplied);
     for (int x = 10; x < plot->width(); x += 20) {
         timer.restart();
         const QPointF at(x, plot->height() / 2.0);
         QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(plot, &move);
-        plot->repaint();
+        plot->render(&plotCanvas);
         slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
     }
     return slowest;

@@ -1,10 +1,14 @@
 // Opens the client list of the user setup page with 500 and with 5,000 clients in its loaded
 // answer (read, sorted, shown and painted) and the member list of the permissions page with as
 // many members (read, then sorted, shown and painted), then types one search keystroke into a
-// filter over each, and prints how the costs grow with the list.
+// filter over each, and prints how the costs grow with the list. Last, it opens the client list
+// at 10,000 clients from the answer's bytes against a plain Qt program built beside it doing the
+// same the usual Qt way (QJsonDocument, a sort by first name, a QStringListModel in a QListView).
 // Each figure is the median of seven runs.
+#include "core/api_request.h"
 #include "core/app_clients.h"
 #include "core/app_users.h"
+#include "core/client_list_reader.h"
 #include "features/users/member_rows.h"
 #include "features/users/people_list.h"
 #include "features/users/permissions/member_list.h"
@@ -13,7 +17,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListView>
 #include <QSortFilterProxyModel>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +66,7 @@ Costs measure(int clients) {
         timer.start();
         PeopleListView list(true);
         QList<PersonRow> rows;
-        for (const Client& c : member_rows::clientUsers(parseClients(json::parse(text))))
+        for (const Client& c : member_rows::clientUsers(readClients(text)))
             rows.append({c.profileId,
                          member_rows::title(c.firstName, c.lastName, c.email),
                          member_rows::clientSubtitle(c),
@@ -129,6 +138,79 @@ MemberCosts measurePermissionMembers(int members) {
     return {median(reads), {median(opens), median(keys)}};
 }
 
+// The user setup page's client list opened from the all-clients answer as it arrives: the body
+// read as the routine reads it, the records, the rows, shown and painted.
+double openFromBody(const QByteArray& body) {
+    QElapsedTimer timer;
+    timer.start();
+    const ApiResponse response{200, {{"Content-Type", "application/json"}}, body};
+    PeopleListView list(true);
+    QList<PersonRow> rows;
+    for (const Client& c : member_rows::clientUsers(readClients(response.declaredText())))
+        rows.append({c.profileId,
+                     member_rows::title(c.firstName, c.lastName, c.email),
+                     member_rows::clientSubtitle(c),
+                     true,
+                     false,
+                     {PersonRow::Action::mail, PersonRow::Action::remove},
+                     true});
+    list.people()->setRows(std::move(rows));
+    list.resize(450, 600);
+    list.show();
+    (void)list.grab();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The same list the plain Qt way: the same members read, the active clients sorted by their
+// lower-cased first names, their names and first tenancies in a string list.
+double plainQtOpen(const QByteArray& body) {
+    QElapsedTimer timer;
+    timer.start();
+    struct Row {
+        QString key;
+        QString text;
+    };
+    QList<Row> rows;
+    const QJsonArray clients = QJsonDocument::fromJson(body).object().value(u"clients").toArray();
+    for (const QJsonValue& value : clients) {
+        const QJsonObject client = value.toObject();
+        if (!client.value(u"is_active").toBool())
+            continue;
+        const QString first = client.value(u"first_name").toString();
+        const QJsonArray tenancies = client.value(u"tenancies").toArray();
+        rows.append({first.toLower(),
+                     first + u' ' + client.value(u"last_name").toString() + u'\n' +
+                         tenancies.first().toObject().value(u"foreign_tenant_name").toString()});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.key < b.key; });
+    QStringList texts;
+    for (const Row& row : rows)
+        texts.append(row.text);
+    QStringListModel model(texts);
+    QListView view;
+    view.setUniformItemSizes(true); // what a long list of rows of one height asks for
+    view.setModel(&model);
+    view.resize(450, 600);
+    view.show();
+    (void)view.grab();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void compareWithPlainQt(int clients) {
+    const QByteArray body = answer(clients).toUtf8();
+    openFromBody(body);
+    plainQtOpen(body);
+    std::vector<double> ours, peer;
+    for (int run = 0; run < kRuns; ++run) {
+        ours.push_back(openFromBody(body));
+        peer.push_back(plainQtOpen(body));
+    }
+    std::printf("client list open from the answer, %d clients: %.1f ms, plain Qt %.1f ms\n",
+                clients, median(ours), median(peer));
+    std::printf("ratio client_list_open_vs_qt: %.2f (goal <= 2)\n", median(ours) / median(peer));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -161,5 +243,7 @@ int main(int argc, char* argv[]) {
                 largeMembers.list.openMs / smallMembers.list.openMs);
     std::printf("ratio permission_member_list_keystroke_5000_vs_500: %.2f (goal <= 12)\n",
                 largeMembers.list.keystrokeMs / smallMembers.list.keystrokeMs);
+
+    compareWithPlainQt(10000);
     return 0;
 }

@@ -127,20 +127,50 @@ QImage blurredBoxCoverage(int width, int height, int radius, qreal blur) {
 
 namespace {
 
-// `small` widened into `out` (or heightened) by repeating its middle column (row).
-void stretchMiddle(const QImage& small, QImage& out) {
-    const int middleX = small.width() / 2;
-    const int middleY = small.height() / 2;
-    const int extraX = out.width() - small.width();
-    const int extraY = out.height() - small.height();
-    for (int y = 0; y < out.height(); ++y) {
-        const int fromY = y <= middleY ? y : y < middleY + extraY ? middleY : y - extraY;
-        const auto* from = reinterpret_cast<const QRgb*>(small.constScanLine(fromY));
-        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        std::copy(from, from + middleX, to);
-        std::fill(to + middleX, to + middleX + extraX + 1, from[middleX]);
-        std::copy(from + middleX + 1, from + small.width(), to + middleX + extraX + 1);
+// `small` drawn over `target` widened (or heightened) by repeating its middle column (row): the
+// corners as they are, the middle column and row stretched, the middle pixel filled.
+void drawStretched(QPainter& painter, const QImage& small, const QRectF& target) {
+    if (target.size() == QSizeF(small.size())) {
+        painter.drawImage(target.topLeft(), small);
+        return;
     }
+    // Along each axis: the part before the middle, the middle line stretched, the part after.
+    struct Span {
+        int from, to;        // in `small`
+        qreal start, length; // in the target
+    };
+    const auto spans = [](int size, qreal origin, qreal targetSize) {
+        const int middle = size / 2;
+        const qreal stretched = targetSize - size + 1;
+        return std::array<Span, 3>{
+            {{0, middle, origin, qreal(middle)},
+             {middle, middle + 1, origin + middle, stretched},
+             {middle + 1, size, origin + middle + stretched, qreal(size - middle - 1)}}};
+    };
+    const auto columns = spans(small.width(), target.left(), target.width());
+    const auto rows = spans(small.height(), target.top(), target.height());
+    // Stretched with antialiasing, an image goes the painter's slow way; its parts meet on
+    // whole pixels, so nothing is lost without it.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Span& row : rows) {
+        for (const Span& column : columns) {
+            const QRectF to(column.start, row.start, column.length, row.length);
+            if (to.isEmpty())
+                continue;
+            if (&row == &rows[1] && &column == &columns[1]) {
+                // One pixel over the whole middle: a fill.
+                const QRgb pixel =
+                    reinterpret_cast<const QRgb*>(small.constScanLine(row.from))[column.from];
+                painter.fillRect(to, QColor::fromRgba(qUnpremultiply(pixel)));
+                continue;
+            }
+            painter.drawImage(
+                to, small,
+                QRectF(column.from, row.from, column.to - column.from, row.to - row.from));
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 } // namespace
@@ -171,8 +201,9 @@ void BoxShadowPainter::paint(QPainter& painter, const QRectF& box, qreal radius,
                   int(std::lround(std::max<qreal>(0, radius + shadow.spread))),
                   int(std::lround(shadow.blur))};
     const int padding = paddingOf(key.blur);
-    painter.drawImage(QPointF(shape.left() - padding, shape.top() - padding),
-                      tintedFor(key, shadow.color));
+    drawStretched(painter, tintedFor(key, shadow.color),
+                  QRectF(shape.left() - padding, shape.top() - padding, key.width + 2 * padding,
+                         key.height + 2 * padding));
 }
 
 const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
@@ -199,20 +230,8 @@ const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
         for (int x = 0; x < mask.width(); ++x)
             to[x] = tints[from[x]];
     }
-    const int padding = paddingOf(key.blur);
-    const QSize size(key.width + 2 * padding, key.height + 2 * padding);
-    // The oldest tint's pixels are reused: a fresh image of this size costs more in the
-    // system's page faults than the widening itself.
-    QImage tinted;
     if (m_tinted.size() >= 4)
-        tinted = m_tinted.takeFirst().image;
-    if (size == small.size()) {
-        tinted = std::move(small);
-    } else {
-        if (tinted.size() != size)
-            tinted = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        stretchMiddle(small, tinted);
-    }
-    m_tinted.append({key, rgba, std::move(tinted)});
+        m_tinted.removeFirst();
+    m_tinted.append({key, rgba, std::move(small)});
     return m_tinted.last().image;
 }

@@ -29,10 +29,11 @@ QImage blurredBoxCoverage(int width, int height, int radius, qreal blur);
 // Paints box shadows. Away from its corners a blurred box does not change along its sides, so
 // only a box just large enough to hold its corners is blurred (once per size, kept as one byte
 // of coverage per pixel), and its middle row and column stand for all the others. A colour is
-// applied to that small box by one table look-up per pixel, then widened into an image of its
-// own; the last few colours are kept, so a shadow that keeps its colour is not tinted again on
-// every repaint. (Drawing the coverage through a colour table costs more per frame than
-// tinting: the painter has no fast path for 8-bit images.)
+// applied to that small box by one table look-up per pixel, and the painter widens it as it
+// draws (its middle row and column stretched), so a shadow whose colour changes on every frame
+// tints only the small box; the last few colours are kept, so a shadow that keeps its colour is
+// not tinted again on every repaint. (Drawing the coverage through a colour table costs more
+// per frame than tinting: the painter has no fast path for 8-bit images.)
 class BoxShadowPainter {
 public:
     void paint(QPainter& painter, const QRectF& box, qreal radius, const BoxShadow& shadow);

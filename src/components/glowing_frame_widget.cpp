@@ -1,10 +1,12 @@
 #include "components/glowing_frame_widget.h"
 
+#include "components/frame_region.h"
 #include "theme/dark_theme.h"
 
 #include <QEasingCurve>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QVariantAnimation>
 
@@ -37,6 +39,18 @@ BoxShadow dropShadow() {
     return {Qt::black, QPointF(0, 15), 15, 2};
 }
 
+struct GlowColours {
+    QColor glow;      // the upper shadow's, before its alpha; also the border's top
+    QColor borderEnd; // the border's from half the height down
+};
+
+GlowColours glowColours(qreal t) {
+    const ColorScheme& colors = darkTheme().colors;
+    const QColor a = colors.primary;
+    const QColor b = colors.inverseSurface.isValid() ? colors.inverseSurface : colors.onSurface;
+    return {blend(a, b, t), blend(b, a, t)};
+}
+
 } // namespace
 
 GlowingFrameWidget::GlowingFrameWidget(QWidget* parent)
@@ -48,7 +62,7 @@ GlowingFrameWidget::GlowingFrameWidget(QWidget* parent)
     m_animation->setKeyValueAt(0.5, 1.0);
     m_animation->setEndValue(0.0);
     m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this, &GlowingFrameWidget::glowStep);
     setContentsMargins(shadowMargins());
 }
 
@@ -74,27 +88,41 @@ qreal GlowingFrameWidget::glow() const {
     return curve.valueForProgress(value.isValid() ? value.toDouble() : 0.0);
 }
 
-void GlowingFrameWidget::paintEvent(QPaintEvent*) {
+void GlowingFrameWidget::glowStep() {
+    // Only the shadows and the border change colour, and only when a step reaches a new colour:
+    // the box's inside, with whatever it holds, stays as drawn.
+    const GlowColours colours = glowColours(glow());
+    const QRgb shown[] = {colours.glow.rgba(), colours.borderEnd.rgba()};
+    if (shown[0] == m_shown[0] && shown[1] == m_shown[1])
+        return;
+    m_shown[0] = shown[0];
+    m_shown[1] = shown[1];
+    update(frameRegion(rect(), contentsRect(), kRadius));
+}
+
+void GlowingFrameWidget::paintEvent(QPaintEvent* event) {
     const ColorScheme& colors = darkTheme().colors;
-    const qreal t = glow();
-    const QColor a = colors.primary;
-    const QColor b = colors.inverseSurface.isValid() ? colors.inverseSurface : colors.onSurface;
+    const GlowColours colours = glowColours(glow());
     const QRectF box = contentsRect();
+    // The border lies inside the box: the fill is the box shrunk by the border's width.
+    QLinearGradient border(box.topLeft(), QPointF(box.left(), box.top() + box.height() / 2));
+    border.setColorAt(0, colours.glow);
+    border.setColorAt(1, colours.borderEnd);
 
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    m_shadows.paint(p, box, kRadius, glowShadow(blend(a, b, t)));
-    m_shadows.paint(p, box, kRadius, dropShadow());
-
-    // The border lies inside the box: the fill is the box shrunk by the border's width.
-    QLinearGradient border(box.topLeft(), QPointF(box.left(), box.top() + box.height() / 2));
-    border.setColorAt(0, blend(a, b, t));
-    border.setColorAt(1, blend(b, a, t));
-    p.setPen(Qt::NoPen);
-    p.setBrush(border);
-    p.drawRoundedRect(box, kRadius, kRadius);
-    p.setBrush(m_fill.isValid() ? m_fill : colors.surface);
-    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+    // Part by part: drawing through one clip of several parts (a glow step's ring) takes the
+    // painter's slow way.
+    for (const QRect& part : event->region()) {
+        p.setClipRect(part);
+        m_shadows.paint(p, box, kRadius, glowShadow(colours.glow));
+        m_shadows.paint(p, box, kRadius, dropShadow());
+        p.setPen(Qt::NoPen);
+        p.setBrush(border);
+        p.drawRoundedRect(box, kRadius, kRadius);
+        p.setBrush(m_fill.isValid() ? m_fill : colors.surface);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+    }
 }
 
 void GlowingFrameWidget::showEvent(QShowEvent* event) {

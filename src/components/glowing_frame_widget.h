@@ -34,7 +34,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void glowStep();
+
     QVariantAnimation* m_animation;
+    QRgb m_shown[2] = {0, 0}; // the colours last asked to be drawn
     QColor m_fill;
     BoxShadowPainter m_shadows;
 };

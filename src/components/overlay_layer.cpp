@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -89,9 +90,12 @@ bool OverlayLayer::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void OverlayLayer::paintEvent(QPaintEvent*) {
+void OverlayLayer::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), m_options.barrierColor);
+    // Part by part: a translucent fill through one clip of several parts (the ring that a
+    // glowing frame redraws on every step) takes the painter's slow way.
+    for (const QRect& part : event->region())
+        p.fillRect(part, m_options.barrierColor);
 }
 
 void OverlayLayer::resizeEvent(QResizeEvent* event) {

@@ -1,106 +1,71 @@
 #include "core/json.h"
 
 #include "core/app_error.h"
-
-#include <memory>
-#include <unordered_map>
-#include <vector>
+#include "core/json_tree_builder.h"
 
 namespace json {
 
-namespace {
+TreeBuilder::TreeBuilder() = default;
+TreeBuilder::~TreeBuilder() = default;
 
-// Builds the document as the library's own reader does, but finds the keys of a large object
-// through an index: the ordered object looks each new key up among all those before it, which
-// makes an answer of one object keyed by id (a firm's members) cost the square of its size.
-class DocumentBuilder : public nlohmann::json_sax<Json> {
-public:
-    Json take() { return std::move(m_root); }
-
-    bool null() override { return place(nullptr); }
-    bool boolean(bool value) override { return place(value); }
-    bool number_integer(number_integer_t value) override { return place(value); }
-    bool number_unsigned(number_unsigned_t value) override { return place(value); }
-    bool number_float(number_float_t value, const string_t&) override { return place(value); }
-    bool string(string_t& value) override { return place(std::move(value)); }
-    bool binary(binary_t& value) override { return place(Json::binary(std::move(value))); }
-
-    bool start_object(std::size_t) override { return open(Json::object()); }
-    bool start_array(std::size_t) override { return open(Json::array()); }
-    bool end_object() override { return close(); }
-    bool end_array() override { return close(); }
-
-    // A repeated key keeps its first place and takes the last value, as the library's does.
-    bool key(string_t& name) override {
-        Open& object = m_open.back();
-        auto& members = object.value->get_ref<Json::object_t&>();
-        if (members.size() < kIndexFrom) {
-            m_member = &members[name];
-            return true;
-        }
-        // The members as the list they are, without the map's own look-ups.
-        auto& entries = static_cast<Json::object_t::Container&>(members);
-        if (!object.index) {
-            object.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                object.index->emplace(entries[i].first, i);
-        }
-        const auto [at, added] = object.index->emplace(name, entries.size());
-        if (added)
-            entries.emplace_back(std::move(name), nullptr);
-        m_member = &entries[at->second].second;
+// A repeated key keeps its first place and takes the last value, as the library's does.
+bool TreeBuilder::key(string_t& name) {
+    Open& object = m_open.back();
+    auto& members = object.value->get_ref<Json::object_t&>();
+    if (members.size() < kIndexFrom) {
+        m_member = &members[name];
         return true;
     }
-
-    bool parse_error(std::size_t, const std::string&,
-                     const nlohmann::detail::exception& error) override {
-        throw DataError(QStringLiteral("FormatException: ") + QString::fromUtf8(error.what()));
+    // The members as the list they are, without the map's own look-ups.
+    auto& entries = static_cast<Json::object_t::Container&>(members);
+    if (!object.index) {
+        object.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            object.index->emplace(entries[i].first, i);
     }
+    const auto [at, added] = object.index->emplace(name, entries.size());
+    if (added)
+        entries.emplace_back(std::move(name), nullptr);
+    m_member = &entries[at->second].second;
+    return true;
+}
 
-private:
-    static constexpr std::size_t kIndexFrom = 32;
+bool TreeBuilder::parse_error(std::size_t, const std::string&,
+                              const nlohmann::detail::exception& error) {
+    throw DataError(QStringLiteral("FormatException: ") + QString::fromUtf8(error.what()));
+}
 
-    struct Open {
-        Json* value;
-        std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
-    };
-
-    // Where the next value goes: the top, the open array's end, or the member just named.
-    Json* slot(Json&& value) {
-        if (m_open.empty()) {
-            m_root = std::move(value);
-            return &m_root;
-        }
-        Json* parent = m_open.back().value;
-        if (parent->is_array()) {
-            parent->get_ref<Json::array_t&>().push_back(std::move(value));
-            return &parent->get_ref<Json::array_t&>().back();
-        }
-        *m_member = std::move(value);
-        return m_member;
+Json* TreeBuilder::slot(Json&& value) {
+    if (m_open.empty()) {
+        m_root = std::move(value);
+        return &m_root;
     }
-    bool place(Json&& value) {
-        slot(std::move(value));
-        return true;
+    Json* parent = m_open.back().value;
+    if (parent->is_array()) {
+        parent->get_ref<Json::array_t&>().push_back(std::move(value));
+        return &parent->get_ref<Json::array_t&>().back();
     }
-    bool open(Json&& container) {
-        m_open.push_back({slot(std::move(container)), nullptr});
-        return true;
-    }
-    bool close() {
-        m_open.pop_back();
-        return true;
-    }
+    *m_member = std::move(value);
+    return m_member;
+}
 
-    Json m_root;
-    std::vector<Open> m_open;
-    Json* m_member = nullptr;
-};
+bool TreeBuilder::place(Json&& value) {
+    slot(std::move(value));
+    return true;
+}
 
-} // namespace
+bool TreeBuilder::open(Json&& container) {
+    m_open.push_back({slot(std::move(container)), nullptr});
+    return true;
+}
+
+bool TreeBuilder::close() {
+    m_open.pop_back();
+    return true;
+}
 
 Json parse(const QString& text) {
-    DocumentBuilder builder;
+    TreeBuilder builder;
     try {
         Json::sax_parse(text.toStdString(), &builder);
     } catch (const Json::exception& e) {

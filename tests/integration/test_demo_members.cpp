@@ -24,7 +24,7 @@ class TestDemoMembers : public QObject {
         return makeJwt({{"exp", m_clock.seconds() + 3600}, {"user_id", profileId}});
     }
     QList<AppUser> users() { return parseUsers(awaitTask(getAllTenantUsers(m_lead))); }
-    QList<Client> clients() { return parseClients(awaitTask(getAllTenantClients(m_lead))); }
+    QList<Client> clients() { return awaitTask(getAllTenantClients(m_lead)); }
     std::optional<Client> clientByEmail(const QString& email) {
         for (const Client& c : clients()) {
             if (c.email == email)

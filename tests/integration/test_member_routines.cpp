@@ -37,7 +37,11 @@ Routine routine(const QString& name) {
                 }};
     if (name == "clients")
         return {"GET", "/api/v1/core/tenant/clients/all/", []() -> T {
-                    co_return shown(co_await getAllTenantClients(kToken));
+                    const QList<Client> clients = co_await getAllTenantClients(kToken);
+                    QStringList ids;
+                    for (const Client& c : clients)
+                        ids.append(c.profileId);
+                    co_return QStringLiteral("clients %1").arg(ids.join(u','));
                 }};
     if (name == "addUser")
         return {"POST", "/api/v1/core/tenant/users/add/one/",
@@ -118,7 +122,13 @@ private slots:
         row("users 200", "users", 200, R"({"a":{"x":1}})", R"({"a":{"x":1}})");
         row("users list body", "users", 200, "[]", "TypeError");
         row("users 403", "users", 403, R"({"server_message":"No"})", "Exception: 403:No");
-        row("clients 201 accepted", "clients", 201, R"({"clients":[]})", R"({"clients":[]})");
+        row("clients 201 accepted", "clients", 201, R"({"clients":[]})", "clients ");
+        row("clients read", "clients", 200,
+            R"({"clients":[{"user_profile_id":17,"is_active":true,"first_name":"Cy",)"
+            R"("last_name":"Dee","email":"c@x","tenancies":[],"tenancy_count":0,)"
+            R"("has_all_permissions":true}]})",
+            "clients 17");
+        row("clients list body", "clients", 200, "[]", "TypeError");
         row("clients 302", "clients", 302, "{}", "Exception: 302:null");
         row("add user 201", "addUser", 201, "{}", "nothing");
         row("add user 409", "addUser", 409, R"({"server_message":"Taken"})",

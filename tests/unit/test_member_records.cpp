@@ -1,6 +1,7 @@
 #include "core/app_clients.h"
 #include "core/app_error.h"
 #include "core/app_users.h"
+#include "core/client_list_reader.h"
 
 #include <QTest>
 
@@ -22,6 +23,34 @@ Json client(const char* key = nullptr, const char* value = nullptr) {
             c[key] = Json::parse(value);
     }
     return c;
+}
+
+// What a reader made of an answer: every field of every client, or the error's text.
+template <typename Read> QString outcome(Read read) {
+    try {
+        QStringList shown;
+        for (const Client& c : read()) {
+            QStringList tenancies;
+            for (const Tenancy& t : c.tenancies)
+                tenancies.append(t.datasourceKeyword + '/' + t.foreignTenantId + '/' +
+                                 t.foreignTenantName);
+            shown.append(QStringList{c.profileId, QString::number(c.isActive), c.firstName,
+                                     c.lastName, c.email, tenancies.join(';'),
+                                     QString::number(c.tenancyCount),
+                                     QString::number(c.hasAllPermissions)}
+                             .join('|'));
+        }
+        return shown.join('\n');
+    } catch (const DataError& e) {
+        return e.text();
+    }
+}
+
+// The all-clients answer read both ways: as a tree by parseClients, and in one pass.
+void compareReaders(const QByteArray& answer) {
+    const QString text = QString::fromUtf8(answer);
+    const QString tree = outcome([&] { return parseClients(json::parse(text)); });
+    QCOMPARE(outcome([&] { return readClients(text); }), tree);
 }
 
 } // namespace
@@ -113,6 +142,7 @@ private slots:
         QFETCH(bool, accepted);
         Json list = Json::object();
         list["clients"] = Json::array({client(), client(key.constData(), value.constData())});
+        compareReaders(QByteArray::fromStdString(list.dump()));
         try {
             const QList<Client> clients = parseClients(list);
             QVERIFY(accepted);
@@ -122,6 +152,70 @@ private slots:
         } catch (const DataError& e) {
             QVERIFY2(!accepted, qPrintable(e.text())); // the whole list fails with one client
         }
+    }
+
+    // The one-pass reader of the client list keeps every rule of the tree's: the same records,
+    // or the same first error, whatever the answer holds.
+    void clientListReadersAgree_data() {
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray good = QByteArray::fromStdString(client().dump());
+        const auto with = [](const char* key, const char* value) {
+            return QByteArray::fromStdString(client(key, value).dump());
+        };
+        const auto clients = [](const QByteArray& list) {
+            return "{\"clients\":" + list + "}";
+        };
+        QTest::newRow("empty list") << QByteArray(R"({"clients":[]})");
+        QTest::newRow("two clients")
+            << clients("[" + good + "," + with("first_name", "\"Bo\"") + "]");
+        QTest::newRow("no clients") << QByteArray("{}");
+        QTest::newRow("clients null") << QByteArray(R"({"clients":null})");
+        QTest::newRow("clients object") << QByteArray(R"({"clients":{"a":1}})");
+        QTest::newRow("answer a list") << QByteArray("[]");
+        QTest::newRow("answer a number") << QByteArray("5");
+        // Elements are all checked to be objects before any client is read.
+        QTest::newRow("bad client before a number") << clients("[" + with("email", "null") + ",3]");
+        QTest::newRow("first bad client wins")
+            << clients("[" + good + "," + with("email", "1") + "," + with("is_active", "0") + "]");
+        QTest::newRow("member order of the errors")
+            << clients("[" + with("has_all_permissions", "-").replace("\"email\"", "\"e\"") + "]");
+        QTest::newRow("repeated member takes the last")
+            << clients("[" + good.chopped(1) + R"(,"first_name":"Zed","is_active":false}])");
+        QTest::newRow("repeated member made bad")
+            << clients("[" + good.chopped(1) + R"(,"first_name":{"x":1}}])");
+        QTest::newRow("repeated clients takes the last")
+            << QByteArray(R"({"clients":[1],"clients":[)" + good + "]}");
+        QTest::newRow("repeated clients made bad")
+            << QByteArray(R"({"clients":[)" + good + R"(],"clients":"none"})");
+        for (const char* id : {"1.5", "true", "null", "-3", "18446744073709551615", "\"x-1\"",
+                               R"({"b":1,"a":[2,{"c":null}]})", "[1e300]"})
+            QTest::newRow(qPrintable(QStringLiteral("profile id %1").arg(id)))
+                << clients("[" + with("user_profile_id", id) + "]");
+        QTest::newRow("tenant id as number and object")
+            << clients("[" +
+                       with("tenancies", R"([{"datasource_keyword":"xero","foreign_tenant_id":)"
+                                         R"({"z":[true]},"foreign_tenant_name":"N"},)"
+                                         R"({"datasource_keyword":"qb","foreign_tenant_id":)"
+                                         R"(2.25,"foreign_tenant_name":"M"}])") +
+                       "]");
+        QTest::newRow("tenancy no object before a bad tenancy")
+            << clients("[" + with("tenancies", R"([{"datasource_keyword":"xero"},"t"])") + "]");
+        QTest::newRow("tenancy errors come after the names")
+            << clients("[" + with("tenancies", "[7]").replace("\"last_name\"", "\"l\"") + "]");
+        QTest::newRow("tenancy count unsigned")
+            << clients("[" + with("tenancy_count", "18446744073709551615") + "]");
+        QTest::newRow("tenancy count float") << clients("[" + with("tenancy_count", "3.0") + "]");
+        QTest::newRow("members nobody reads") << QByteArray(
+            R"({"x":{"clients":[1]},"clients":[)" + good.chopped(1) +
+            R"(,"notes":{"tenancies":5,"is_active":[null]},"tags":[{"a":[]}]}],"y":[[]]})");
+        QTest::newRow("text escapes")
+            << clients("[" + with("last_name", "\"D\\u00e9e \\\"\\ud83d\\ude00\\\"\"") + "]");
+        QTest::newRow("malformed") << QByteArray(R"({"clients":[)" + good);
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"clients\":[\"\xff\"]}");
+    }
+    void clientListReadersAgree() {
+        QFETCH(QByteArray, answer);
+        compareReaders(answer);
     }
 };
 

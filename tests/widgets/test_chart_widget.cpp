@@ -1,5 +1,6 @@
 #include "features/chat/charts/chart_plot_widget.h"
 #include "features/chat/charts/chart_widget.h"
+#include "support/stale_pixels.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
 
@@ -73,6 +74,13 @@ QList<DashboardChartPoint> ramp(int count) {
     for (int i = 0; i < count; ++i)
         points.append({QString::number(i), double((i * 37) % 101)});
     return points;
+}
+
+// What a plot of the same points and size draws from scratch.
+QImage freshDrawing(const ChartPlotWidget& plot) {
+    ChartPlotWidget fresh(plot.kind(), plot.points());
+    fresh.resize(plot.size());
+    return fresh.grab().toImage();
 }
 
 } // namespace
@@ -285,6 +293,47 @@ private slots:
             }
         }
         QVERIFY2(labelRows > 20, qPrintable(QString::number(labelRows)));
+    }
+
+    // The plot keeps its drawing between paints and redraws only the pointer's mark: after
+    // every change of pointer, points and size, the window must hold what a fresh drawing shows,
+    // with few points and with more points than pixel columns.
+    void drawingFollowsEveryChange_data() {
+        QTest::addColumn<DashboardGraphType>("type");
+        QTest::addColumn<int>("count");
+        QTest::newRow("bar") << DashboardGraphType::bar << 12;
+        QTest::newRow("line") << DashboardGraphType::line << 12;
+        QTest::newRow("dense bar") << DashboardGraphType::bar << 3000;
+        QTest::newRow("dense line") << DashboardGraphType::line << 3000;
+    }
+    void drawingFollowsEveryChange() {
+        QFETCH(DashboardGraphType, type);
+        QFETCH(int, count);
+        ChartWidget card(tile(type, ramp(count)));
+        card.resize(640, 420);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* plot = qobject_cast<ChartPlotWidget*>(card.chart());
+        QCOMPARE(stalePixels(card, *plot), 0);
+        const QImage still = plot->grab().toImage();
+        for (int i : {0, count / 3, count / 3 + 1, count - 1}) {
+            QTest::mouseMove(plot, plot->pointPosition(i).toPoint() + QPoint(0, 2));
+            QVERIFY2(plot->hoveredIndex(), qPrintable(QString::number(i)));
+            QCOMPARE(stalePixels(card, *plot), 0);
+        }
+        QTest::mouseMove(&card, QPoint(4, 4));
+        QTRY_VERIFY(!plot->hoveredIndex());
+        QCOMPARE(stalePixels(card, *plot), 0);
+        QCOMPARE(plot->grab().toImage(), still);
+
+        plot->setPoints(ramp(count / 2 + 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!plot->isAnimating(), 1000);
+        QCOMPARE(stalePixels(card, *plot), 0);
+        QCOMPARE(plot->grab().toImage(), freshDrawing(*plot));
+        card.resize(560, 380);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(stalePixels(card, *plot), 0);
+        QCOMPARE(plot->grab().toImage(), freshDrawing(*plot));
     }
 
     void unsupportedAndEmptyCharts() {

@@ -100,32 +100,36 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("radius");
         QTest::addColumn<int>("blur");
-        QTest::newRow("card") << QSize(470, 403) << 25 << 15;
-        QTest::newRow("wide") << QSize(900, 60) << 15 << 25;
-        QTest::newRow("tall") << QSize(60, 500) << 10 << 8;
-        QTest::newRow("square corners") << QSize(300, 200) << 0 << 3;
-        QTest::newRow("smaller than its corners") << QSize(40, 30) << 5 << 20;
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("card") << QSize(470, 403) << 25 << 15 << 1;
+        QTest::newRow("wide") << QSize(900, 60) << 15 << 25 << 1;
+        QTest::newRow("tall") << QSize(60, 500) << 10 << 8 << 1;
+        QTest::newRow("square corners") << QSize(300, 200) << 0 << 3 << 1;
+        QTest::newRow("smaller than its corners") << QSize(40, 30) << 5 << 20 << 1;
+        // Each pixel of the blurred box becomes four, with no seam where its parts meet.
+        QTest::newRow("card at twice the pixels") << QSize(470, 403) << 25 << 15 << 2;
     }
     void shadowIsTheWholeBoxBlurred() {
         QFETCH(QSize, size);
         QFETCH(int, radius);
         QFETCH(int, blur);
+        QFETCH(int, ratio);
         const BoxShadow shadow{QColor(Qt::black), QPointF(), qreal(blur), 0};
         const QMargins reach = shadow.reach();
-        QImage drawn = blank(size.grownBy(reach), 1);
+        QImage drawn = blank(size.grownBy(reach), ratio);
         {
             QPainter p(&drawn);
             BoxShadowPainter().paint(p, QRectF(QPointF(reach.left(), reach.top()), size), radius,
                                      shadow);
         }
         const QImage whole = blurredBoxCoverage(size.width(), size.height(), radius, blur);
-        QCOMPARE(whole.size(), drawn.size());
+        QCOMPARE(whole.size() * ratio, drawn.size());
         int largest = 0;
         for (int y = 0; y < drawn.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-            const uchar* expected = whole.constScanLine(y);
+            const uchar* expected = whole.constScanLine(y / ratio);
             for (int x = 0; x < drawn.width(); ++x)
-                largest = std::max(largest, std::abs(qAlpha(line[x]) - int(expected[x])));
+                largest = std::max(largest, std::abs(qAlpha(line[x]) - int(expected[x / ratio])));
         }
         QCOMPARE(largest, 0);
     }

@@ -3,6 +3,7 @@
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
+#include "support/stale_pixels.h"
 #include "support/task_helpers.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <memory>
 
@@ -302,6 +304,21 @@ private slots:
         QVERIFY(!dialog->animating());
         m_window->show();
         QVERIFY(dialog->animating());
+    }
+
+    // Each step of the glow draws only the frame's border and shadows again: what it leaves as
+    // it was must be what a fresh drawing shows, through a whole cycle.
+    void eachGlowStepRedrawsAllItChanges() {
+        CustomPopupDialog::show(m_window.get(), "Body", "Heading");
+        CustomPopupDialog* dialog = topDialog();
+        auto* glow = dialog->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(glow);
+        glow->pause();
+        QCOMPARE(stalePixels(*m_window, *dialog), 0);
+        for (int ms = 0; ms <= glow->duration(); ms += glow->duration() / 16) {
+            glow->setCurrentTime(ms);
+            QCOMPARE(stalePixels(*m_window, *dialog), 0);
+        }
     }
 };
 

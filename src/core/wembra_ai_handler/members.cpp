@@ -2,6 +2,7 @@
 
 #include "core/api_failure.h"
 #include "core/app_error.h"
+#include "core/client_list_reader.h"
 #include "core/http_transport.h"
 
 #include <QFileInfo>
@@ -69,8 +70,13 @@ QCoro::Task<Json> getAllTenantUsers(QString token) {
     co_return co_await objectFrom("/api/v1/core/tenant/users/all/", token);
 }
 
-QCoro::Task<Json> getAllTenantClients(QString token) {
-    co_return co_await objectFrom("/api/v1/core/tenant/clients/all/", token);
+QCoro::Task<QList<Client>> getAllTenantClients(QString token) {
+    const auto request =
+        makeRequest("GET", "/api/v1/core/tenant/clients/all/", HeaderSet::Bearer, token);
+    const ApiResponse r = co_await performRequest(request);
+    if (r.status < 200 || r.status >= 300)
+        raiseStandard(r);
+    co_return readClients(r.declaredText());
 }
 
 QCoro::Task<> addUserToTenant(QString token, QString firstName, QString lastName, QString email) {

@@ -14,8 +14,9 @@ namespace wembra_ai_handler {
 
 // An object whose member values are the members (read them with parseUsers).
 QCoro::Task<Json> getAllTenantUsers(QString token);
-// An object whose "clients" list holds the clients (read them with parseClients).
-QCoro::Task<Json> getAllTenantClients(QString token);
+// The clients under "clients" of the answer's object, read as parseClients reads them (in one
+// pass: a firm's client list can be long).
+QCoro::Task<QList<Client>> getAllTenantClients(QString token);
 
 QCoro::Task<> addUserToTenant(QString token, QString firstName, QString lastName, QString email);
 QCoro::Task<> updateUserInTenant(QString token, QString profileId, QString firstName,

@@ -251,8 +251,8 @@ QCoro::Task<> ClientManagementPage::fetchClient() {
     std::optional<Client> found;
     bool failed = false;
     try {
-        const QList<Client> clients = parseClients(
-            co_await wembra_ai_handler::getAllTenantClients(m_auth.jwtToken().value_or(QString())));
+        const QList<Client> clients =
+            co_await wembra_ai_handler::getAllTenantClients(m_auth.jwtToken().value_or(QString()));
         for (const Client& c : clients) {
             if (c.profileId == clientId) {
                 found = c;

@@ -34,14 +34,19 @@ QList<AppUser> agentUsers(const QList<AppUser>& members) {
 }
 
 QList<Client> clientUsers(const QList<Client>& clients) {
-    QList<Client> active;
-    std::copy_if(clients.begin(), clients.end(), std::back_inserter(active),
-                 [](const Client& c) { return c.isActive; });
-    // Plain character-code order of the lower-cased first names.
-    std::stable_sort(active.begin(), active.end(), [](const Client& a, const Client& b) {
-        return a.firstName.toLower() < b.firstName.toLower();
-    });
-    return active;
+    // Plain character-code order of the lower-cased first names, each lower-cased once.
+    QList<std::pair<QString, const Client*>> active;
+    for (const Client& c : clients) {
+        if (c.isActive)
+            active.append({c.firstName.toLower(), &c});
+    }
+    std::stable_sort(active.begin(), active.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Client> sorted;
+    sorted.reserve(active.size());
+    for (const auto& [name, client] : std::as_const(active))
+        sorted.append(*client);
+    return sorted;
 }
 
 } // namespace member_rows

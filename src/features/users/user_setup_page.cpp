@@ -212,7 +212,7 @@ QCoro::Task<> UserSetupPage::fetchUsers() {
     try {
         if (lead)
             members = parseUsers(co_await wembra_ai_handler::getAllTenantUsers(token));
-        clients = parseClients(co_await wembra_ai_handler::getAllTenantClients(token));
+        clients = co_await wembra_ai_handler::getAllTenantClients(token);
     } catch (...) {
         failed = isServiceOrConnectionFailure(std::current_exception(),
                                               "Loading the firm's people failed");

@@ -1,8 +1,10 @@
 #include "features/chat/charts/chart_plot_widget.h"
 
+#include "components/pixel_math.h"
 #include "theme/dark_theme.h"
 
 #include <QHelpEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace chart_scale;
 
@@ -24,6 +27,9 @@ constexpr double kBarWidth = 18;
 constexpr double kBarRadius = 4;
 constexpr double kLineWidth = 3;
 constexpr double kDotRadius = 3.5;
+constexpr double kDotOutline = 1.5;
+// The hovered point's dot is this much larger.
+constexpr double kHoverGrowth = 1.5;
 constexpr double kSmoothness = 0.15;
 // Dates are short; this only stops a stray long one from running across the chart.
 constexpr double kDateLabelMaxWidth = 90;
@@ -72,6 +78,48 @@ QStringList labelLines(const QString& text, const QFont& font, double width, int
     return lines;
 }
 
+QList<XAxisLabel> labelsOf(const QList<DashboardChartPoint>& points, ChartKind kind) {
+    QList<XAxisLabel> labels;
+    labels.reserve(points.size());
+    for (int i = 0; i < points.size(); ++i)
+        labels.append(xAxisLabel(points, i, kind));
+    return labels;
+}
+
+// What a point's tooltip says: its x (as many lines as it has) over its value.
+QStringList tooltipLines(const DashboardChartPoint& point) {
+    return (point.x + QLatin1Char('\n') + formatTooltipValue(point.y)).split(QLatin1Char('\n'));
+}
+
+// A premultiplied colour scaled by an alpha of 0 to 255.
+QRgb scaled(QRgb colour, int alpha) {
+    return qRgba(byteMul(qRed(colour), alpha), byteMul(qGreen(colour), alpha),
+                 byteMul(qBlue(colour), alpha), byteMul(qAlpha(colour), alpha));
+}
+
+// A premultiplied colour laid over one column of device pixels from `top` to `bottom`, the
+// pixels at the ends in the part they are covered, inside the rows `rows`. Thousands of thin
+// fills through the painter cost far more than their pixels; these are written directly.
+void blendColumn(QImage& image, int x, double top, double bottom, QRgb colour,
+                 std::pair<int, int> rows) {
+    top = std::max(top, double(rows.first));
+    bottom = std::min(bottom, double(rows.second));
+    if (x < 0 || x >= image.width() || !(bottom > top))
+        return;
+    for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {
+        const double cover = std::min(bottom, y + 1.0) - std::max(top, double(y));
+        const QRgb source = cover >= 1 ? colour : scaled(colour, int(cover * 255 + 0.5));
+        QRgb& pixel = reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+        pixel = source + scaled(pixel, 255 - qAlpha(source));
+    }
+}
+
+QFont tooltipFont() {
+    QFont font = darkTheme().text.bodySmall;
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
 } // namespace
 
 ChartPlotWidget::ChartPlotWidget(ChartKind kind, QList<DashboardChartPoint> points, QWidget* parent)
@@ -79,8 +127,11 @@ ChartPlotWidget::ChartPlotWidget(ChartKind kind, QList<DashboardChartPoint> poin
     , m_kind(kind)
     , m_points(std::move(points))
     , m_range(valueRange(m_points))
+    , m_labels(labelsOf(m_points, kind))
     , m_animation(new QVariantAnimation(this)) {
     setMouseTracking(true);
+    // The layer fills the whole widget: nothing behind it needs drawing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_animation->setDuration(kAnimationMs);
     m_animation->setStartValue(0.0);
@@ -88,6 +139,7 @@ ChartPlotWidget::ChartPlotWidget(ChartKind kind, QList<DashboardChartPoint> poin
     m_animation->setEasingCurve(QEasingCurve::Linear);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toDouble();
+        forgetLayer();
         update();
     });
 }
@@ -100,6 +152,8 @@ void ChartPlotWidget::setPoints(QList<DashboardChartPoint> points) {
     m_fromValues = shown;
     m_points = std::move(points);
     m_range = valueRange(m_points);
+    m_labels = labelsOf(m_points, m_kind);
+    m_lines.clear();
     m_hovered.reset();
     m_animation->stop();
     if (isVisible()) {
@@ -108,6 +162,7 @@ void ChartPlotWidget::setPoints(QList<DashboardChartPoint> points) {
     } else {
         m_progress = 1; // nobody sees the change: no animation runs
     }
+    forgetLayer();
     update();
 }
 
@@ -146,6 +201,10 @@ double ChartPlotWidget::barWidthSlot() const {
     return m_points.isEmpty() ? plotRect().width() : plotRect().width() / m_points.size();
 }
 
+bool ChartPlotWidget::isDense() const {
+    return m_points.size() > plotRect().width() * devicePixelRatioF();
+}
+
 QPointF ChartPlotWidget::pointPosition(int index) const {
     const QRectF plot = plotRect();
     double x;
@@ -158,8 +217,28 @@ QPointF ChartPlotWidget::pointPosition(int index) const {
     return {x, yToPixel(shownValue(index))};
 }
 
+QStringList ChartPlotWidget::labelLinesOf(int index) const {
+    const double slot = slotWidth(width(), int(m_points.size()));
+    if (slot != m_linesSlot) {
+        m_lines.clear();
+        m_linesSlot = slot;
+    }
+    auto it = m_lines.constFind(index);
+    if (it != m_lines.constEnd())
+        return *it;
+    const XAxisLabel& label = m_labels[index];
+    const QFont& font = darkTheme().text.bodySmall;
+    const double width =
+        label.isDate
+            ? std::min(kDateLabelMaxWidth, QFontMetricsF(font).horizontalAdvance(label.text) + 2)
+            : slot;
+    return *m_lines.insert(index, labelLines(label.text, font, width, label.maxLines, label.wraps));
+}
+
 QRectF ChartPlotWidget::labelBox(int index) const {
-    const XAxisLabel label = xAxisLabel(m_points, index, m_kind);
+    if (index < 0 || index >= m_labels.size())
+        return {};
+    const XAxisLabel& label = m_labels[index];
     const double slot = slotWidth(width(), int(m_points.size()));
     const QFontMetricsF metrics(darkTheme().text.bodySmall);
     const double x = pointPosition(index).x();
@@ -168,8 +247,7 @@ QRectF ChartPlotWidget::labelBox(int index) const {
         const double w = std::min(kDateLabelMaxWidth, metrics.horizontalAdvance(label.text) + 2);
         return QRectF(x - w / 2, top, w, metrics.height());
     }
-    const QStringList lines =
-        labelLines(label.text, darkTheme().text.bodySmall, slot, label.maxLines, label.wraps);
+    const QStringList lines = labelLinesOf(index);
     return QRectF(x - slot / 2, top, slot, metrics.height() * std::max<qsizetype>(1, lines.size()));
 }
 
@@ -209,7 +287,7 @@ bool ChartPlotWidget::event(QEvent* event) {
         const int from = m_points.isEmpty() ? 0 : nearestIndex(help->pos().x() - reach);
         const int to = m_points.isEmpty() ? -1 : nearestIndex(help->pos().x() + reach);
         for (int i = from; i <= to; ++i) {
-            const XAxisLabel label = xAxisLabel(m_points, i, m_kind);
+            const XAxisLabel& label = m_labels[i];
             if (!label.tooltip)
                 continue;
             QTransform turn;
@@ -235,37 +313,89 @@ bool ChartPlotWidget::event(QEvent* event) {
 void ChartPlotWidget::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<int> hovered = hitTest(event->position());
     if (hovered != m_hovered) {
+        // Only the old and the new mark and tooltip change; the layer stays.
+        if (m_hovered)
+            update(hoverArea(*m_hovered));
         m_hovered = hovered;
-        update();
+        if (m_hovered)
+            update(hoverArea(*m_hovered));
     }
     QWidget::mouseMoveEvent(event);
 }
 
 void ChartPlotWidget::leaveEvent(QEvent* event) {
+    if (m_hovered)
+        update(hoverArea(*m_hovered));
     m_hovered.reset();
-    update();
     QWidget::leaveEvent(event);
 }
 
+void ChartPlotWidget::resizeEvent(QResizeEvent* event) {
+    forgetLayer();
+    QWidget::resizeEvent(event);
+}
+
+void ChartPlotWidget::forgetLayer() {
+    m_layerStale = true;
+}
+
+const QImage& ChartPlotWidget::layer() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * ratio).toSize();
+    if (!m_layerStale && m_layer.size() == size && m_layer.devicePixelRatio() == ratio)
+        return m_layer;
+    if (m_layer.size() != size)
+        m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_layer.setDevicePixelRatio(ratio);
+    const bool dense = isDense();
+    QList<QPointF> positions;
+    if (m_kind == ChartKind::line) {
+        positions.reserve(m_points.size());
+        for (int i = 0; i < m_points.size(); ++i)
+            positions.append(pointPosition(i));
+    }
+    {
+        QPainter p(&m_layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), darkTheme().colors.secondary);
+        const ValueRange range = shownRange();
+        const double step = _computeYInterval(m_range.lo, m_range.hi);
+        paintGrid(p, range, step);
+        paintValueLabels(p, range, step);
+        paintAxisLabels(p);
+        if (!dense && m_kind == ChartKind::line)
+            paintLine(p, positions);
+        else if (!dense)
+            paintBars(p);
+    }
+    if (dense && m_kind == ChartKind::line)
+        paintDenseLine(positions);
+    else if (dense)
+        paintDenseBars();
+    m_layerStale = false;
+    return m_layer;
+}
+
 void ChartPlotWidget::paintEvent(QPaintEvent*) {
+    const QImage& still = layer();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), darkTheme().colors.secondary);
-    const ValueRange range = shownRange();
-    const double step = _computeYInterval(m_range.lo, m_range.hi);
-    paintGrid(p, range, step);
-    paintValueLabels(p, range, step);
-    paintAxisLabels(p);
-    if (m_kind == ChartKind::line)
-        paintLine(p);
-    else
-        paintBars(p);
-    if (m_hovered && *m_hovered < m_points.size())
+    // The layer is opaque: copied, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(0, 0), still);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_hovered && *m_hovered < m_points.size()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        paintHoverMark(p, *m_hovered);
         paintTooltip(p, *m_hovered);
+    }
 }
 
 void ChartPlotWidget::paintGrid(QPainter& p, const ValueRange& range, double step) const {
     const QRectF plot = plotRect();
+    // The lines stand on whole pixels: drawn without antialiasing they cover the same pixels,
+    // for less.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     QPen grid(white(12), 1, Qt::DashLine);
     grid.setDashPattern({6, 4});
     p.setPen(grid);
@@ -273,25 +403,42 @@ void ChartPlotWidget::paintGrid(QPainter& p, const ValueRange& range, double ste
         const double y = std::round(yToPixel(tick)) + 0.5;
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
-    // One line per pixel column however many points share it, all drawn in one call.
-    QList<QLineF> lines;
+    // One line per pixel column however many points share it. The lines are all alike: one is
+    // drawn, then copied into each column, which costs a fraction of stroking a dashed line.
+    QList<double> columns;
     const auto addColumn = [&](double at) {
-        const double x = std::round(at) + 0.5;
-        if (lines.isEmpty() || lines.last().x1() != x)
-            lines.append(QLineF(x, plot.top(), x, plot.bottom()));
+        const double x = std::round(at);
+        if (columns.isEmpty() || columns.last() != x)
+            columns.append(x);
     };
     if (m_kind == ChartKind::line) {
         for (int i = 0; i < m_points.size(); ++i)
             addColumn(pointPosition(i).x());
-        p.drawLines(lines);
     } else {
         for (int i = 1; i < m_points.size(); ++i)
             addColumn(plot.left() + i * barWidthSlot());
-        p.drawLines(lines);
+    }
+    if (!columns.isEmpty()) {
+        const qreal ratio = p.device()->devicePixelRatioF();
+        const double top = std::floor(plot.top()) - 1;
+        const double height = std::ceil(plot.bottom()) + 1 - top;
+        QImage line(QSize(1, int(height)) * ratio, QImage::Format_ARGB32_Premultiplied);
+        line.setDevicePixelRatio(ratio);
+        line.fill(Qt::transparent);
+        {
+            QPainter strip(&line);
+            strip.setPen(grid);
+            strip.drawLine(QPointF(0.5, plot.top() - top), QPointF(0.5, plot.bottom() - top));
+        }
+        for (double x : std::as_const(columns))
+            p.drawImage(QPointF(x, top), line);
+    }
+    if (m_kind == ChartKind::bar) {
         p.setPen(QPen(darkTheme().colors.outlineVariant, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(plot.adjusted(0.5, 0.5, -0.5, -0.5));
     }
+    p.restore();
 }
 
 void ChartPlotWidget::paintValueLabels(QPainter& p, const ValueRange& range, double step) const {
@@ -311,14 +458,22 @@ void ChartPlotWidget::paintAxisLabels(QPainter& p) const {
     p.setFont(font);
     p.setPen(Qt::white);
     const QFontMetricsF metrics(font);
-    const double slot = slotWidth(width(), int(m_points.size()));
+    const qreal ratio = devicePixelRatioF();
+    const bool dense = isDense();
+    const auto column = [&](int index) {
+        return std::floor(pointPosition(index).x() * ratio);
+    };
     for (int i = 0; i < m_points.size(); ++i) {
-        const XAxisLabel label = xAxisLabel(m_points, i, m_kind);
+        const XAxisLabel& label = m_labels[i];
         if (label.text.isEmpty())
             continue;
+        // Labels sharing a pixel column are drawn over each other into one blot: the last one,
+        // drawn on top, stands for them.
+        if (dense && i + 1 < m_points.size() && !m_labels[i + 1].text.isEmpty() &&
+            column(i + 1) == column(i))
+            continue;
         const QRectF box = labelBox(i);
-        const QStringList lines = labelLines(label.text, font, label.isDate ? box.width() : slot,
-                                             label.maxLines, label.wraps);
+        const QStringList lines = labelLinesOf(i);
         p.save();
         p.translate(box.center());
         p.rotate(label.rotation);
@@ -332,21 +487,19 @@ void ChartPlotWidget::paintAxisLabels(QPainter& p) const {
     }
 }
 
-void ChartPlotWidget::paintLine(QPainter& p) const {
+void ChartPlotWidget::paintDot(QPainter& p, QPointF at, double radius) const {
+    p.setPen(QPen(darkTheme().colors.secondary, kDotOutline));
+    p.setBrush(darkTheme().colors.primary);
+    p.drawEllipse(at, radius, radius);
+}
+
+void ChartPlotWidget::paintLine(QPainter& p, const QList<QPointF>& positions) {
     if (m_points.isEmpty())
         return;
     const QColor primary = darkTheme().colors.primary;
     const QRectF plot = plotRect();
-    QList<QPointF> positions;
-    for (int i = 0; i < m_points.size(); ++i)
-        positions.append(pointPosition(i));
     p.save();
-    p.setClipRect(plot.adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0));
-    if (positions.size() > 2 * plot.width()) {
-        paintDenseLine(p, positions);
-        p.restore();
-        return;
-    }
+    p.setClipRect(lineClip());
     const QPainterPath line = smoothLine(positions, kSmoothness);
     QPainterPath area = line;
     area.lineTo(positions.last().x(), plot.bottom());
@@ -361,78 +514,166 @@ void ChartPlotWidget::paintLine(QPainter& p) const {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawPath(line);
-    p.setPen(QPen(darkTheme().colors.secondary, 1.5));
-    p.setBrush(primary);
-    for (int i = 0; i < positions.size(); ++i) {
-        const double radius = m_hovered == i ? kDotRadius + 1.5 : kDotRadius;
-        p.drawEllipse(positions[i], radius, radius);
-    }
+    for (const QPointF& at : positions)
+        paintDot(p, at, kDotRadius);
     p.restore();
 }
 
-void ChartPlotWidget::paintDenseLine(QPainter& p, const QList<QPointF>& positions) const {
-    // More points than pixels across: per pixel column, the span that the line passes through
-    // there (joined to its neighbours) and the fill below it. The same pixels as the curve
-    // through every point, which no eye can follow at that density, without stroking
-    // thousands of overlapping segments.
+QRectF ChartPlotWidget::lineClip() const {
+    return plotRect().adjusted(-kDotRadius - 2, -kDotRadius - 2, kDotRadius + 2, 0);
+}
+
+void ChartPlotWidget::paintDenseLine(const QList<QPointF>& positions) {
+    // More points than pixel columns: per column, the span that the line passes through there
+    // (joined to its neighbours) and the fill below it. The same pixels as the curve through
+    // every point, which no eye can follow at that density, without stroking thousands of
+    // overlapping segments.
     const QColor primary = darkTheme().colors.primary;
     QColor fill = primary;
     fill.setAlpha(20);
-    const double bottom = plotRect().bottom();
-    p.setRenderHint(QPainter::Antialiasing, false);
+    const qreal ratio = devicePixelRatioF();
+    const QRectF clip = lineClip();
+    const std::pair<int, int> rows{int(std::lround(clip.top() * ratio)),
+                                   int(std::lround(clip.bottom() * ratio))};
+    const double bottom = plotRect().bottom() * ratio;
     std::optional<double> previous;
     qsizetype i = 0;
     while (i < positions.size()) {
-        const double column = std::floor(positions[i].x());
+        const double column = std::floor(positions[i].x() * ratio);
         double high = previous.value_or(positions[i].y());
         double low = high;
-        for (; i < positions.size() && std::floor(positions[i].x()) == column; ++i) {
+        for (; i < positions.size() && std::floor(positions[i].x() * ratio) == column; ++i) {
             high = std::min(high, positions[i].y());
             low = std::max(low, positions[i].y());
             previous = positions[i].y();
         }
-        p.fillRect(QRectF(column, low, 1, std::max(0.0, bottom - low)), fill);
-        p.fillRect(QRectF(column, high - kLineWidth / 2, 1, low - high + kLineWidth), primary);
+        blendColumn(m_layer, int(column), low * ratio, bottom, qPremultiply(fill.rgba()), rows);
+        blendColumn(m_layer, int(column), (high - kLineWidth / 2) * ratio,
+                    (low + kLineWidth / 2) * ratio, qPremultiply(primary.rgba()), rows);
     }
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(darkTheme().colors.secondary, 1.5));
-    p.setBrush(primary);
-    for (int index = 0; index < positions.size(); ++index) {
-        const double radius = m_hovered == index ? kDotRadius + 1.5 : kDotRadius;
-        p.drawEllipse(positions[index], radius, radius);
-    }
+    if (!m_stamps.matches(kDotRadius, ratio))
+        m_stamps =
+            ChartDotStamps(kDotRadius, primary, darkTheme().colors.secondary, kDotOutline, ratio);
+    QPainter p(&m_layer);
+    p.setClipRect(clip);
+    for (const QPointF& at : positions)
+        m_stamps.stamp(p, at);
 }
 
-void ChartPlotWidget::paintBars(QPainter& p) const {
-    const QRectF plot = plotRect();
-    const ValueRange range = shownRange();
+double ChartPlotWidget::barBase() const {
     // Bars grow from 0; when 0 lies outside the axis they start at its nearer end.
-    const double base = yToPixel(std::clamp(0.0, range.lo, range.hi));
+    const ValueRange range = shownRange();
+    return yToPixel(std::clamp(0.0, range.lo, range.hi));
+}
+
+QRectF ChartPlotWidget::barRect(int index, double base) const {
+    const QPointF top = pointPosition(index);
+    const double width = std::min(kBarWidth, std::max(2.0, barWidthSlot() - 2));
+    return QRectF(top.x() - width / 2, std::min(top.y(), base), width, std::abs(base - top.y()));
+}
+
+namespace {
+
+void paintBar(QPainter& p, const QRectF& bar, const QColor& colour) {
+    p.setBrush(colour);
+    const double radius = std::min(kBarRadius, std::min(bar.width(), bar.height()) / 2);
+    p.drawRoundedRect(bar, radius, radius);
+}
+
+} // namespace
+
+void ChartPlotWidget::paintBars(QPainter& p) const {
     p.save();
-    p.setClipRect(plot);
+    p.setClipRect(plotRect());
     p.setPen(Qt::NoPen);
+    const double base = barBase();
+    for (int i = 0; i < m_points.size(); ++i)
+        paintBar(p, barRect(i, base), darkTheme().colors.primary);
+    p.restore();
+}
+
+void ChartPlotWidget::paintDenseBars() {
+    // More bars than pixel columns: they overlap into one solid band, so each column is filled
+    // once, from the highest top to the lowest bottom of the bars that reach into it.
+    const qreal ratio = devicePixelRatioF();
+    const double base = barBase();
+    const QRectF plot = plotRect();
+    const int columns = m_layer.width();
+    std::vector<double> tops(size_t(columns), base);
+    std::vector<double> bottoms(tops.size(), base);
     for (int i = 0; i < m_points.size(); ++i) {
-        const QPointF top = pointPosition(i);
-        const double width = std::min(kBarWidth, std::max(2.0, barWidthSlot() - 2));
-        QRectF bar(top.x() - width / 2, std::min(top.y(), base), width, std::abs(base - top.y()));
-        QColor colour = darkTheme().colors.primary;
-        if (m_hovered == i)
-            colour = colour.lighter(130);
-        p.setBrush(colour);
-        const double radius = std::min(kBarRadius, std::min(bar.width(), bar.height()) / 2);
-        p.drawRoundedRect(bar, radius, radius);
+        const QRectF bar = barRect(i, base);
+        const int from =
+            std::max(int(std::floor(plot.left() * ratio)), int(std::floor(bar.left() * ratio)));
+        const int to =
+            std::min(int(std::ceil(plot.right() * ratio)), int(std::ceil(bar.right() * ratio))) - 1;
+        for (int c = std::max(from, 0); c <= to && c < columns; ++c) {
+            tops[size_t(c)] = std::min(tops[size_t(c)], bar.top());
+            bottoms[size_t(c)] = std::max(bottoms[size_t(c)], bar.bottom());
+        }
+    }
+    const std::pair<int, int> rows{int(std::lround(plot.top() * ratio)),
+                                   int(std::lround(plot.bottom() * ratio))};
+    const QRgb primary = qPremultiply(darkTheme().colors.primary.rgba());
+    for (int c = 0; c < columns; ++c)
+        blendColumn(m_layer, c, tops[size_t(c)] * ratio, bottoms[size_t(c)] * ratio, primary, rows);
+}
+
+void ChartPlotWidget::paintHoverMark(QPainter& p, int index) {
+    const QRectF plot = plotRect();
+    p.save();
+    // Nothing beyond the area that the next pointer move draws again.
+    p.setClipRect(hoverArea(index));
+    if (m_kind == ChartKind::line) {
+        p.setClipRect(lineClip(), Qt::IntersectClip);
+        const QPointF at = pointPosition(index);
+        paintDot(p, at, kDotRadius + kHoverGrowth);
+        // The dots after it were drawn over it: those it reaches are drawn again.
+        const bool dense = isDense();
+        const double reach = 2 * kDotRadius + kHoverGrowth + kDotOutline;
+        for (int j = index + 1; j < m_points.size(); ++j) {
+            const QPointF next = pointPosition(j);
+            if (next.x() - at.x() >= reach)
+                break;
+            if (dense)
+                m_stamps.stamp(p, next);
+            else
+                paintDot(p, next, kDotRadius);
+        }
+    } else {
+        p.setClipRect(plot, Qt::IntersectClip);
+        p.setPen(Qt::NoPen);
+        const double base = barBase();
+        const QRectF bar = barRect(index, base);
+        paintBar(p, bar, darkTheme().colors.primary.lighter(130));
+        // The bars after it were drawn over it where they overlap.
+        for (int j = index + 1; j < m_points.size(); ++j) {
+            const QRectF next = barRect(j, base);
+            if (next.left() >= bar.right())
+                break;
+            paintBar(p, next, darkTheme().colors.primary);
+        }
     }
     p.restore();
 }
 
-void ChartPlotWidget::paintTooltip(QPainter& p, int index) const {
-    const DashboardChartPoint& point = m_points[index];
-    const QString text = point.x + QLatin1Char('\n') + formatTooltipValue(point.y);
-    QFont font = darkTheme().text.bodySmall;
-    font.setWeight(QFont::DemiBold);
-    p.setFont(font);
-    const QFontMetricsF metrics(font);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+QRect ChartPlotWidget::hoverArea(int index) const {
+    if (index < 0 || index >= m_points.size())
+        return {};
+    QRectF mark;
+    if (m_kind == ChartKind::line) {
+        const double reach = kDotRadius + kHoverGrowth + kDotOutline;
+        const QPointF at = pointPosition(index);
+        mark = QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach);
+    } else {
+        mark = barRect(index, barBase());
+    }
+    return (mark | tooltipBox(index)).adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+QRectF ChartPlotWidget::tooltipBox(int index) const {
+    const QFontMetricsF metrics(tooltipFont());
+    const QStringList lines = tooltipLines(m_points[index]);
     double w = 0;
     for (const QString& line : lines)
         w = std::max(w, metrics.horizontalAdvance(line));
@@ -443,6 +684,15 @@ void ChartPlotWidget::paintTooltip(QPainter& p, int index) const {
     if (box.top() < 0)
         box.moveTop(anchor.y() + 10);
     box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, width() - box.width())));
+    return box;
+}
+
+void ChartPlotWidget::paintTooltip(QPainter& p, int index) const {
+    const QFont font = tooltipFont();
+    p.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QStringList lines = tooltipLines(m_points[index]);
+    const QRectF box = tooltipBox(index);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x2C, 0x2E, 0x33, 235));
     p.drawRoundedRect(box, 6, 6);

@@ -1,5 +1,6 @@
 #include "features/chat/page/styled_text_input.h"
 
+#include "components/frame_region.h"
 #include "theme/app_icons.h"
 
 #include "features/chat/flat_tool_button.h"
@@ -248,14 +249,7 @@ void StyledTextInput::setBorderPhase(qreal t) {
     m_t = t;
     // Only the glow and the border change: the inside of the box and its controls stay. The
     // border's corner arcs reach into the box, so its four corners are drawn again too.
-    const QRect box = boxRect().toAlignedRect();
-    const int corner = int(std::ceil(kRadius)) + 1;
-    QRegion changed = QRegion(rect()) - box.adjusted(2, 2, -2, -2);
-    for (const QPoint& at : {box.topLeft(), QPoint(box.right() - corner + 1, box.top()),
-                             QPoint(box.left(), box.bottom() - corner + 1),
-                             QPoint(box.right() - corner + 1, box.bottom() - corner + 1)})
-        changed += QRect(at, QSize(corner, corner));
-    update(changed);
+    update(frameRegion(rect(), boxRect().toAlignedRect(), int(std::ceil(kRadius))));
 }
 
 QRectF StyledTextInput::boxRect() const {

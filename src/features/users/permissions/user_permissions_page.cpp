@@ -407,8 +407,7 @@ QCoro::Task<> UserPermissionsPage::fetchUsers() {
     if (!failed) {
         // The clients are a bonus: whatever goes wrong here, the members loaded so far show.
         try {
-            const Json all = co_await wembra_ai_handler::getAllTenantClients(token);
-            clients = parseClients(all);
+            clients = co_await wembra_ai_handler::getAllTenantClients(token);
         } catch (...) {
             clients.clear();
         }
