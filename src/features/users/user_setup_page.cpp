@@ -40,7 +40,9 @@ QToolButton* addButton(const QString& label, const QIcon& icon, QWidget* parent)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(darkTheme().text.labelLarge);
-    QPalette palette = button->palette();
+    // It stands on the light card: pressed (and while its menu is open) it sinks into a light
+    // panel, not the dark theme's primary one, under its primary label.
+    QPalette palette = darkTheme().lightPalette();
     palette.setColor(QPalette::ButtonText, darkTheme().colors.primary);
     button->setPalette(palette);
     return button;
