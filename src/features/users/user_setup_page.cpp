@@ -182,9 +182,10 @@ void UserSetupPage::resizeEvent(QResizeEvent* event) {
 }
 
 void UserSetupPage::fitTabViews() {
-    // The tab views take a share of the window's height; each list fills its view below the
-    // heading, so the card holds as many rows as it has room for.
-    const int windowHeight = window() ? window()->height() : height();
+    // The tab views take a share of the window's height (what its title bar leaves, as the
+    // frame's cards do); each list fills its view below the heading, so the card holds as many
+    // rows as it has room for.
+    const int windowHeight = m_frame ? m_frame->contentArea().height() : height();
     m_views->setFixedHeight(std::max(200, windowHeight * kListShare / 100));
 }
 
