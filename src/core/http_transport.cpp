@@ -38,6 +38,16 @@ QNetworkAccessManager& networkManager() {
 
 constexpr int kMaxRedirects = 5;
 
+int underWay = 0;
+
+// Counts one request for as long as its frame lives, however it ends.
+struct UnderWay {
+    UnderWay() { ++underWay; }
+    ~UnderWay() { --underWay; }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
+};
+
 std::chrono::milliseconds& currentTransferTimeout() {
     static std::chrono::milliseconds timeout = kTransferTimeout;
     return timeout;
@@ -155,6 +165,7 @@ QNetworkReply* sendOnce(const QUrl& url, const ApiRequest& request) {
 } // namespace
 
 QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
+    const UnderWay counted;
     // Builds the body first so that a form field without a value fails before any traffic.
     if (const auto* fields = std::get_if<FormFields>(&request.body))
         (void)encodeForm(*fields);
@@ -182,6 +193,10 @@ QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
             throw TransportError(QStringLiteral("Redirect loop detected"));
         url = target;
     }
+}
+
+int requestsUnderWay() {
+    return underWay;
 }
 
 std::chrono::milliseconds transferTimeout() {

@@ -20,6 +20,10 @@
 // travel to another host.
 QCoro::Task<ApiResponse> performRequest(ApiRequest request);
 
+// How many requests have been sent and not yet ended (answered, failed or abandoned). Tests
+// wait for it to fall to nought before they look at a screen whose loads have settled.
+int requestsUnderWay();
+
 // How long a request may go without a byte arriving or leaving before it fails. A slow answer
 // that keeps arriving is never cut.
 inline constexpr std::chrono::milliseconds kTransferTimeout{30'000};

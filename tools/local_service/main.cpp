@@ -1,16 +1,8 @@
 #include "core/api_settings.h"
 #include "core/clock.h"
-#include "local_service/demo_account_flows.h"
-#include "local_service/demo_accounts.h"
-#include "local_service/demo_chat.h"
-#include "local_service/demo_company_profile.h"
-#include "local_service/demo_dashboard.h"
-#include "local_service/demo_datasources.h"
-#include "local_service/demo_members.h"
-#include "local_service/demo_permissions.h"
-#include "local_service/demo_reports.h"
-#include "local_service/demo_sharepoint.h"
+#include "local_service/demo_routes.h"
 #include "support/fake_chat_socket.h"
+#include "support/fake_service.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,19 +36,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "local service: port %d is not free\n", port);
         return 1;
     }
-    addDemoAccountRoutes(service, Clock::system());
-    addDemoAccountFlowRoutes(service, Clock::system());
-    addDemoDataSourceRoutes(service, Clock::system());
-    addDemoDashboardRoutes(service, Clock::system());
-    addDemoMemberRoutes(service, Clock::system());
-    addDemoPermissionRoutes(service, Clock::system());
-    addDemoCompanyProfileRoutes(service, Clock::system());
-    addDemoReportRoutes(service, Clock::system());
-    addDemoSharepointRoutes(service);
     // The chat socket shares the REST port: the HTTP server hands its upgrades over.
     FakeChatSocket chat(service);
     chat.keepEnded(false); // the demo runs for hours; nobody looks at old sockets
-    addDemoChat(service, chat, Clock::system());
+    addDemoRoutes(service, chat, Clock::system());
     std::printf("local service listening on %s (chat socket %s)\n", qPrintable(service.baseUrl()),
                 qPrintable(chat.url().toString()));
     std::fflush(stdout);

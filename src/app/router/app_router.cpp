@@ -2,6 +2,7 @@
 
 #include "app/router/route_table.h"
 #include "providers/auth_provider.h"
+#include "providers/chat_provider.h"
 
 #include <QPointer>
 
@@ -41,6 +42,10 @@ AppRouter* AppRouter::createRouter(AuthProvider& auth, QObject* parent) {
 
 AppRouter* AppRouter::router() {
     return globalRouter().data();
+}
+
+ChatProvider& AppRouter::chatProvider() const {
+    return m_chat ? *m_chat : ChatProvider::instance();
 }
 
 void AppRouter::go(const QString& location) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AuthProvider;
+class ChatProvider;
 
 // The program's one router: it holds the current location, runs the redirects before every
 // navigation and whenever the sign-in state announces a change, and tells its views when the
@@ -39,6 +40,10 @@ public:
     // What the source pages built for this router use of the platform; tests record instead.
     const HandlerServices& handlerServices() const { return m_handlerServices; }
     void setHandlerServices(HandlerServices services) { m_handlerServices = std::move(services); }
+    // The conversation the chat pages built for this router show: the program's instance
+    // unless one was set (tests set their own, on their sign-in state and chat socket).
+    ChatProvider& chatProvider() const;
+    void setChatProvider(ChatProvider* chat) { m_chat = chat; }
 
     const QString& location() const { return m_location; }
     // The matched route of the current location; nothing shows the page-not-found screen.
@@ -63,6 +68,7 @@ private:
     StateReader m_readState;
     AuthProvider* m_auth;
     HandlerServices m_handlerServices = HandlerServices::platform();
+    ChatProvider* m_chat = nullptr;
     QString m_location;
     std::optional<RouteMatch> m_match;
 };

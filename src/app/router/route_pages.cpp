@@ -26,7 +26,6 @@
 #include "features/users/client_management_page.h"
 #include "features/users/permissions/user_permissions_page.h"
 #include "features/users/user_setup_page.h"
-#include "providers/chat_provider.h"
 
 namespace route_pages {
 
@@ -47,7 +46,7 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
     if (match.name == QLatin1String("resetPasswordContinue"))
         return new ResetPasswordContInternal(match.pathParameter(QStringLiteral("email")), router);
     if (match.name == QLatin1String("chat") && router.authProvider())
-        return new ChatPage(ChatProvider::instance(), *router.authProvider());
+        return new ChatPage(router.chatProvider(), *router.authProvider());
     if (match.name == QLatin1String("userSetup") && router.authProvider())
         return new UserSetupPage(*router.authProvider(), router);
     if (match.name == QLatin1String("userPermissions") && router.authProvider())
@@ -56,10 +55,10 @@ QWidget* buildPage(const RouteMatch& match, AppRouter& router) {
         return new ClientManagementPage(*router.authProvider(), router,
                                         match.pathParameter(QStringLiteral("clientId")));
     if (match.name == QLatin1String("settings") && router.authProvider())
-        return new SettingsPage(*router.authProvider(), ChatProvider::instance(), router,
+        return new SettingsPage(*router.authProvider(), router.chatProvider(), router,
                                 match.queryFlag(QStringLiteral("guide")));
     if (match.name == QLatin1String("trayChat") && router.authProvider())
-        return new TrayMiniChatPage(ChatProvider::instance());
+        return new TrayMiniChatPage(router.chatProvider());
     if (match.name == QLatin1String("logo"))
         return new LogoButtonPage;
     if (match.name == QLatin1String("sourcesSetup") && router.authProvider())
