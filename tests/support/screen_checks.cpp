@@ -37,7 +37,8 @@ QString nameOf(const QWidget* widget) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
         button && !button->text().isEmpty())
         return button->text();
-    return widget->objectName();
+    // Qt's own parts (qt_scrollarea_viewport) name nothing a reader would look for.
+    return widget->objectName().startsWith(QLatin1String("qt_")) ? QString() : widget->objectName();
 }
 
 bool insideScrollArea(const QWidget* widget, const QWidget* window) {
@@ -161,13 +162,10 @@ QStringList outsideTheWindow(QWidget* window) {
     return faults;
 }
 
-QStringList cutTexts(QWidget* window, const std::function<bool(const QWidget*)>& mayElide) {
+QStringList cutTexts(QWidget* window) {
     QStringList faults;
-    const auto allowed = [&](const QWidget* widget) {
-        return mayElide && mayElide(widget);
-    };
     for (QLabel* label : shown<QLabel>(window)) {
-        if (label->text().isEmpty() || label->textFormat() == Qt::RichText || allowed(label) ||
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
             (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             continue;
         const QRect room = label->contentsRect().marginsRemoved(
@@ -179,7 +177,7 @@ QStringList cutTexts(QWidget* window, const std::function<bool(const QWidget*)>&
             faults.append(describe(label) + QStringLiteral(" is cut"));
     }
     for (QAbstractButton* button : shown<QAbstractButton>(window)) {
-        if (button->text().isEmpty() || allowed(button))
+        if (button->text().isEmpty())
             continue;
         int needed = textWidth(button->fontMetrics(), QString(button->text()).remove(u'&'));
         if (!button->icon().isNull())
@@ -195,19 +193,17 @@ QStringList cutTexts(QWidget* window, const std::function<bool(const QWidget*)>&
         }
     }
     for (QHeaderView* header : shown<QHeaderView>(window)) {
-        if (header->orientation() != Qt::Horizontal || !header->model() || allowed(header))
+        if (header->orientation() != Qt::Horizontal || !header->model())
             continue;
         for (int section = 0; section < header->count(); ++section) {
-            if (header->isSectionHidden(section))
+            // The header's own measure of the heading, its padding included.
+            if (header->isSectionHidden(section) ||
+                header->sectionSize(section) >= header->sectionSizeHint(section))
                 continue;
             const QString heading =
                 header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
-            const QVariant font =
-                header->model()->headerData(section, Qt::Horizontal, Qt::FontRole);
-            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header->font());
-            if (textWidth(metrics, heading) > header->sectionSize(section))
-                faults.append(describe(header) +
-                              QStringLiteral(": heading \"%1\" is cut").arg(heading));
+            faults.append(describe(header) +
+                          QStringLiteral(": heading \"%1\" is cut").arg(heading));
         }
     }
     return faults;

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QAbstractItemView;
 class QWidget;
 
@@ -20,9 +18,9 @@ QString describe(const QWidget* widget);
 // and scrolls them); and scroll bars whose track starts under the window's title bar.
 QStringList outsideTheWindow(QWidget* window);
 
-// Labels, buttons, tab and table headings whose text does not fit (and so is cut or elided).
-// `mayElide` names the widgets whose text the program is allowed to cut.
-QStringList cutTexts(QWidget* window, const std::function<bool(const QWidget*)>& mayElide = {});
+// Labels, buttons, tabs and table headings whose text does not fit (and so is cut or elided).
+// Rows that a delegate draws are left to their own tests: some may be cut where others may not.
+QStringList cutTexts(QWidget* window);
 
 // The weakest contrast of text against its background among the shown rows of a list, read
 // from a picture of the window the list is in (a popup's own, for a drop-down).
