@@ -16,6 +16,7 @@
 namespace {
 constexpr int kPadding = 24;
 constexpr int kCornerRadius = 28;
+constexpr int kScrollBarWidth = 6;
 } // namespace
 
 AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent)
@@ -47,15 +48,20 @@ AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    applyThinScrollBarStyle(m_scroll->verticalScrollBar(), 0, 0);
+    m_scroll->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0, 0, kScrollBarWidth));
     m_body = new QWidget;
     m_body->setFixedWidth(contentWidth);
     m_scroll->setWidget(m_body);
     // setWidget turns filling back on; the card paints the surface itself.
     m_scroll->viewport()->setAutoFillBackground(false);
     m_body->setAutoFillBackground(false);
+    // A content that shows or hides parts (a field's message) asks for a new size: the dialog
+    // grows with it, up to what the window leaves, and only then scrolls.
+    m_body->installEventFilter(this);
+    // The scroll bar, when there is one, stands in the right padding, beside the content
+    // rather than over its right edge.
     auto* bodyRow = new QHBoxLayout;
-    bodyRow->setContentsMargins(kPadding, 0, kPadding, 0);
+    bodyRow->setContentsMargins(kPadding, 0, kPadding - kScrollBarWidth, 0);
     bodyRow->addWidget(m_scroll);
     m_column->addLayout(bodyRow, 1);
 
@@ -111,6 +117,12 @@ void AlertDialog::refit() {
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(this, &request);
     });
+}
+
+bool AlertDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_body && event->type() == QEvent::LayoutRequest)
+        refit();
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize AlertDialog::sizeHint() const {

@@ -11,7 +11,8 @@ class QScrollArea;
 class QVBoxLayout;
 
 // The frame of the standard dialogs: a rounded surface card with the title, the content (which
-// scrolls when the window is too short for it) and a row of actions at the end. It opens on
+// it grows with, and which scrolls only when the window is too short for it) and a row of
+// actions at the end. It opens on
 // the overlay host of a window; unless asked otherwise, only its own buttons close it.
 class AlertDialog : public QWidget {
     Q_OBJECT
@@ -35,16 +36,18 @@ public:
     bool isOpen() const;
     // Dismisses the dialog's layer; later calls do nothing.
     void closeDialog();
-    // Asks the layer to place the dialog again after its content changed size.
-    void refit();
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Asks the layer to place the dialog again after its content changed size.
+    void refit();
+
     int m_contentWidth;
     QVBoxLayout* m_column;
     QHBoxLayout* m_titleRow;

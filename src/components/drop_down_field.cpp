@@ -2,7 +2,6 @@
 
 #include "theme/dark_theme.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,8 +24,6 @@ DropDownField::DropDownField(const QString& hint, std::vector<std::pair<QString,
     boxPalette.setColor(QPalette::Base, theme.colors.surface);
     boxPalette.setColor(QPalette::Text, theme.colors.onSurface);
     m_box->setPalette(boxPalette);
-    // The list that drops down is a window of its own: it takes the card's colours too.
-    m_box->view()->setPalette(boxPalette);
     for (const auto& [label, value] : entries)
         m_box->addItem(label, value);
     m_box->setCurrentIndex(-1);

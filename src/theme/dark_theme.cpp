@@ -81,6 +81,19 @@ QPalette AppTheme::palette() const {
     return p;
 }
 
+QPalette AppTheme::lightPalette() const {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colors.surface);
+    p.setColor(QPalette::WindowText, colors.onSurface);
+    p.setColor(QPalette::Base, colors.surface);
+    p.setColor(QPalette::AlternateBase, colors.surfaceContainerHighest);
+    p.setColor(QPalette::Text, colors.onSurface);
+    p.setColor(QPalette::PlaceholderText, colors.outlineVariant);
+    p.setColor(QPalette::Button, colors.surface);
+    p.setColor(QPalette::ButtonText, colors.onSurface);
+    return p;
+}
+
 const AppTheme& darkTheme() {
     static const AppTheme theme = buildTheme();
     return theme;
@@ -89,5 +102,8 @@ const AppTheme& darkTheme() {
 void applyDarkTheme() {
     const AppTheme& theme = darkTheme();
     QApplication::setPalette(theme.palette());
+    // Every menu opens from a light surface (a card, a dialog); a combo box's list takes the
+    // menu's palette when the style draws it as a menu.
+    QApplication::setPalette(theme.lightPalette(), "QMenu");
     QApplication::setFont(theme.text.bodyMedium);
 }

@@ -53,10 +53,14 @@ struct AppTheme {
 
     // The widget palette drawn from the colour roles (dark window, light text).
     QPalette palette() const;
+    // The palette of what stands on a light surface and of the popups opened from there (menus,
+    // drop-down lists, tooltips): dark text on the surface colour.
+    QPalette lightPalette() const;
 };
 
 // The program's one theme, built on first use (after the application object exists).
 const AppTheme& darkTheme();
 
-// Makes the theme the application's palette and default font.
+// Makes the theme the application's palette and default font; menus, and the drop-down lists
+// drawn as menus, take the light palette.
 void applyDarkTheme();

@@ -393,6 +393,12 @@ RouteWalk::~RouteWalk() {
     m_state->stop();
 }
 
+std::optional<QString> RouteWalk::settle() {
+    if (!m_state->program)
+        return QStringLiteral("no program is running");
+    return m_state->program->settle();
+}
+
 FakeService& RouteWalk::service() {
     return m_state->service;
 }

@@ -47,6 +47,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppWindow;
 class AskWembraAI;
@@ -105,6 +106,10 @@ public:
     // route, location and role) when one did not settle, showed another page or failed the
     // visitor, or when the sample table does not cover the route table.
     bool walk(WalkRole role, WalkSize size, const Visitor& visitor);
+
+    // Waits, after the visitor changed its page (chose a tab, say), until the page has settled
+    // again as a visit's page had: the reason it has not, at the deadline, or nothing.
+    std::optional<QString> settle();
 
     FakeService& service();
     // The running program during a walk (in the visitor), else nullptr.

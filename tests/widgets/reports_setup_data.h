@@ -32,4 +32,13 @@ const char* const kReportAnswer = R"({"reports":[
                  "assignees":["a1","zz"]}},
   {"tool_name":"loose"}]},
  {"id":2,"frequency":2,"tools":[]}]})";
+// Two tools of one source for two companies whose names differ only at their end.
+const char* const kTwoCompaniesAnswer = R"json({"reports":[
+ {"id":1,"frequency":1,"frequency_label":"Daily","tools":[
+  {"datasource":"xero","datasource_display":"Xero","tool_name":"invoices","tool_display":"Overdue invoices",
+   "tenant_name":"Harbour Joinery (NZ)","parameters":{"days":"30","contacts":["c1","c2"]}}]},
+ {"id":2,"frequency":3,"frequency_label":"Monthly","tools":[
+  {"datasource":"hubspot","datasource_display":"HubSpot","tool_name":"deals","tool_display":"Deal pipeline"},
+  {"datasource":"xero","datasource_display":"Xero","tool_name":"invoices","tool_display":"Overdue invoices",
+   "tenant_name":"Harbour Joinery (AU)","parameters":{}}]}]})json";
 // clang-format on

@@ -1,3 +1,4 @@
+#include "components/alert_dialog.h"
 #include "components/custom_popup_dialog.h"
 #include "components/drop_down_field.h"
 #include "components/form_text_input_widget.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -125,6 +128,68 @@ private slots:
         QCOMPARE(dialog->emailField()->errorText(), std::optional<QString>("Enter a valid email"));
         settle(20);
         QVERIFY(m_service->requestsTo(kAddUser).isEmpty());
+    }
+
+    // Pressed on an empty form, the dialogs show their messages and grow to hold them, up to
+    // what the window leaves; only then does the body scroll, its bar beside the fields.
+    void dialogsGrowWithTheirMessages_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("add user, starting size") << "user" << 800 << false;
+        QTest::newRow("add client, starting size") << "client" << 800 << false;
+        QTest::newRow("add user, short window") << "user" << 400 << true;
+    }
+    void dialogsGrowWithTheirMessages() {
+        QFETCH(QString, dialog);
+        QFETCH(int, windowHeight);
+        QFETCH(bool, scrolls);
+        m_window->resize(1000, windowHeight);
+        AlertDialog* shown = nullptr;
+        QWidget* confirm = nullptr;
+        QList<FormTextInputWidget*> fields;
+        if (dialog == "user") {
+            AddUserDialog* user = openUserDialog();
+            shown = user;
+            confirm = user->confirmButton();
+            fields = {user->firstNameField(), user->lastNameField(), user->emailField()};
+        } else {
+            AddClientDialog* client = openClientDialog(sources(true, true));
+            shown = client;
+            confirm = client->inviteButton();
+        }
+        QVERIFY(shown);
+        QTRY_VERIFY(confirm->isVisible());
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QList<QLabel*> messages;
+        for (QLabel* label : shown->body()->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(shown) &&
+                (label->text() == "Required" || label->text() == "Enter a valid email"))
+                messages.append(label);
+        }
+        QVERIFY(messages.size() >= 3);
+        auto* scroll = shown->findChild<QScrollArea*>();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        const int room = windowHeight - 2 * OverlayOptions{}.inset;
+        if (!scrolls) {
+            // Grown to hold every field with its message in view.
+            QTRY_COMPARE(shown->height(), shown->sizeHint().height());
+            QVERIFY(!bar->isVisible());
+            const QRect view(QPoint(), scroll->viewport()->size());
+            for (QLabel* message : messages) {
+                const QRect box(message->mapTo(scroll->viewport(), QPoint()), message->size());
+                QVERIFY2(view.contains(box), qPrintable(message->text()));
+            }
+        } else {
+            QTRY_VERIFY(bar->isVisible());
+            QVERIFY(shown->height() <= room);
+            // The fields end left of the scroll bar.
+            const int barLeft = bar->mapTo(shown, QPoint()).x();
+            for (FormTextInputWidget* field : fields)
+                QVERIFY(field->mapTo(shown, QPoint(field->width(), 0)).x() <= barLeft);
+        }
+        screenshot(m_window.get(),
+                   QStringLiteral("dialog_messages_") + dialog + QString::number(windowHeight));
     }
 
     void addUserSendsTheEmailLowerCasedOnce() {

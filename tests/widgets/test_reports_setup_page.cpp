@@ -10,10 +10,13 @@
 #include "features/settings/reports_setup/reports_setup_page.h"
 #include "reports_setup_data.h"
 #include "support/people_fixture.h"
+#include "support/screen_checks.h"
 #include "support/screenshot.h"
+#include "theme/dark_theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QUrlQuery>
@@ -343,6 +346,44 @@ private slots:
         QCOMPARE(list->testButtons()[1]->text(), "Test Report");
         QCOMPARE(list->testButtons()[0]->width(), 180);
         QCOMPARE(list->shownBody(), list->table());
+    }
+
+    // Every column is as wide as its texts: headings and company names whole, at the starting
+    // size and maximised; only the filter summary may be cut (and it says so in its tooltip).
+    void reportColumnsHoldTheirTexts_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("starting size") << QSize(1000, 800);
+        QTest::newRow("maximised") << QSize(1600, 1000);
+    }
+    void reportColumnsHoldTheirTexts() {
+        QFETCH(QSize, window);
+        m_f->service.on("GET", kReports, ScriptedResponse::json(200, kTwoCompaniesAnswer));
+        open();
+        m_f->window->resize(window);
+        m_page->tabBar()->setCurrentIndex(1);
+        ReportTableView* table = m_page->listTab()->table();
+        QTRY_VERIFY(table->isVisible());
+        const ReportRowsModel* rows = table->rows();
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(screen_checks::cutTexts(m_f->window.get()), QStringList());
+        const QFontMetrics metrics(darkTheme().text.bodyMedium);
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            for (int column : {ReportRowsModel::source, ReportRowsModel::tool,
+                               ReportRowsModel::tenant, ReportRowsModel::frequency}) {
+                const QString text = rows->index(row, column).data().toString();
+                // The text's lines at its column's width (less the gap) fit in the row.
+                const QRect needed = metrics.boundingRect(
+                    QRect(0, 0, table->columnWidth(column) - 16, 1000), Qt::TextWordWrap, text);
+                QVERIFY2(needed.width() <= table->columnWidth(column) - 16 &&
+                             needed.height() <= table->rowHeight(row),
+                         qPrintable(text));
+            }
+        }
+        QCOMPARE(rows->index(0, ReportRowsModel::tenant).data().toString(),
+                 QString("Harbour Joinery (NZ)"));
+        QVERIFY(table->columnWidth(ReportRowsModel::filters) <= 180 + 18);
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+        screenshot(m_f->window.get(), QStringLiteral("report_columns_") + QTest::currentDataTag());
     }
 
     void emptyToolsStillHaveTestButtons() {

@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -82,11 +85,12 @@ private slots:
         QTest::newRow("client management in a narrow window")
             << "clientManagement" << QSize(700, 800) << 668 << 0;
         QTest::newRow("sources overview") << "sourcesOverview" << QSize(1000, 800) << 450 << 0;
-        QTest::newRow("three quarters high") << "reportsSetup" << QSize(1000, 800) << 650 << 600;
+        // Shares of the window's height are shares of what its title bar (50) leaves.
+        QTest::newRow("three quarters high") << "reportsSetup" << QSize(1000, 800) << 650 << 562;
         QTest::newRow("taller window, taller card")
-            << "googleDriveFiles" << QSize(1000, 900) << 650 << 675;
+            << "googleDriveFiles" << QSize(1000, 900) << 650 << 637;
         QTest::newRow("three quarters both ways")
-            << "userPermissions" << QSize(1200, 800) << 900 << 600;
+            << "userPermissions" << QSize(1200, 800) << 900 << 562;
     }
     void cardSizeFollowsTheTableAndTheWindow() {
         QFETCH(QString, layout);
@@ -121,18 +125,66 @@ private slots:
         QCOMPARE(text->width(), 450 - 2 * settings_frame::sourcesOverview.cardPadding);
     }
 
-    // The glow around a card that shrinks leaves nothing behind where the card was.
+    // The glow follows a card that shrinks (nothing left behind where the card was) or grows
+    // (round its new edges), also when the card then outgrows the page and the page scrolls.
+    void theGlowFollowsTheCard_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("shrinks") << 300 << 120;
+        QTest::newRow("grows") << 240 << 380;
+        QTest::newRow("grows past the page") << 240 << 700;
+    }
     void theGlowFollowsTheCard() {
+        QFETCH(int, from);
+        QFETCH(int, to);
         auto* content = new QWidget;
-        content->setFixedHeight(300);
+        content->setFixedHeight(from);
         SettingsPageFrame frame(settings_frame::sourcesOverview, content, {});
         frame.resize(1000, 800);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QCOMPARE(stalePixels(frame, frame), 0);
-        content->setFixedHeight(120);
-        QTRY_VERIFY(frame.card()->height() < 200);
+        content->setFixedHeight(to);
+        QTRY_COMPARE(frame.card()->height(), to + 60);
         QCOMPARE(stalePixels(frame, frame), 0);
+        screenshot(&frame, QStringLiteral("glow_") + QTest::currentDataTag());
+    }
+
+    // A card three quarters of the window high leaves the page unscrolled at the starting size;
+    // where a page must scroll, its scroll bar starts below the title bar.
+    void aCardOfAShareFitsTheWindow_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("accounts, starting size") << "googleDriveFiles" << QSize(1000, 800);
+        QTest::newRow("reports, maximised") << "reportsSetup" << QSize(1600, 1000);
+        QTest::newRow("permissions, starting size") << "userPermissions" << QSize(1000, 800);
+    }
+    void aCardOfAShareFitsTheWindow() {
+        QFETCH(QString, layout);
+        QFETCH(QSize, window);
+        FramedForm form(*layoutNamed(layout), window);
+        auto* scroll = form.frame->findChild<QScrollArea*>();
+        QTRY_COMPARE(form.frame->card()->height(), int((window.height() - 50) * 0.75));
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        const QRect card(form.frame->card()->mapTo(form.frame.get(), QPoint()),
+                         form.frame->card()->size());
+        QVERIFY2(card.bottom() < window.height() - 16, qPrintable(QString::number(card.bottom())));
+
+        form.frame->resize(window.width(), 500);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        // The bar's thumb runs below the title bar, not beside its buttons.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->minimum();
+        option.pageStep = bar->pageStep();
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                         QStyle::SC_ScrollBarSlider, bar);
+        const int top = bar->mapTo(form.frame.get(), thumb.topLeft()).y();
+        QVERIFY2(top >= 50, qPrintable(QString::number(top)));
     }
 
     void partsFollowTheTable_data() {

@@ -309,7 +309,8 @@ private slots:
     }
 
     void tourRunsToTheSourcesOverview() {
-        Hub hub(Account{10, true, true, true, 0, true});
+        // Three users without permissions: the row below "Manage users" carries a warning.
+        Hub hub(Account{10, true, true, true, 3, true});
         SettingsPage* page = hub.open();
         QTest::mouseClick(page->row(QStringLiteral("Interactive Guide"))->arrowButton(),
                           Qt::LeftButton);
@@ -319,16 +320,29 @@ private slots:
         QTRY_VERIFY(guide->spotlight()->hole());
         QTest::mouseClick(guide->card()->forwardButton(), Qt::LeftButton);
         QTRY_COMPARE(guide->currentStepIndex(), 1);
+        // The highlight is the row's lines grown by 8, its own divider below them.
+        const auto box = [page](QWidget* widget) {
+            return QRectF(QRect(widget->mapTo(page, QPoint(0, 0)), widget->size()));
+        };
         ListItemNavigationWidget* row = page->row(QStringLiteral("Interactive Guide"));
-        const QPoint rowTop = row->mapTo(page, QPoint(0, 0));
-        QTRY_COMPARE(
-            guide->spotlight()->hole(),
-            std::optional<QRectF>(QRectF(QRect(rowTop, row->size())).adjusted(-8, -8, 8, 8)));
+        QTRY_COMPARE(guide->spotlight()->hole(),
+                     std::optional<QRectF>(box(row->lines()).adjusted(-8, -8, 8, 8)));
         QTRY_VERIFY(!guide->graphicsEffect()); // faded in
         screenshot(page, QStringLiteral("settings_hub_guide_step"));
         for (int i = 2; i < 8; ++i) {
             QTest::mouseClick(guide->card()->forwardButton(), Qt::LeftButton);
             QTRY_COMPARE(guide->currentStepIndex(), i);
+            if (i != 3)
+                continue;
+            // "Manage users": the highlight stays clear of the next row's warning.
+            ListItemNavigationWidget* users = page->row(QStringLiteral("Manage users"));
+            QTRY_COMPARE(guide->spotlight()->hole(),
+                         std::optional<QRectF>(box(users->lines()).adjusted(-8, -8, 8, 8)));
+            QLabel* warning = page->row(QStringLiteral("User Permissions"))->warningLabel();
+            QVERIFY(warning);
+            QVERIFY(!guide->spotlight()->hole()->intersects(box(warning)));
+            QVERIFY(guide->spotlight()->hole()->bottom() <= box(users).bottom());
+            screenshot(page, QStringLiteral("settings_hub_guide_manage_users"));
         }
         QCOMPARE(guide->card()->forwardButton()->text(), QStringLiteral("Continue"));
         QCOMPARE(guide->card()->stepLabel()->text(), QStringLiteral("Step 8/8"));

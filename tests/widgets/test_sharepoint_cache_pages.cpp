@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(display(model, 0, 2), QString("PDF"));
         QCOMPARE(display(model, 1, 2), QString("-"));
         QCOMPARE(display(model, 2, 2), QString("TXT"));
-        QCOMPARE(display(model, 2, 0), QString("(unnamed)"));
+        QCOMPARE(display(model, 2, 0), QString("-")); // a name that is null counts as absent
         QCOMPARE(display(model, 0, 3), QString("SharePoint"));
         QCOMPARE(model->file(1).fileId, QString("2"));
         // Without an id, a row has nothing to remove it by.
@@ -314,6 +314,33 @@ private slots:
         awaitTask(screen->_deleteFile(QString()));
         QCOMPARE(m_f->service.requestsTo(kDelete).size(), 2);
         QCOMPARE(m_f->service.requestsTo(kCached).size(), 1);
+    }
+
+    // A site or a library the service gives no name (or a name that is not a text) is listed
+    // with an empty name, as it came.
+    void namelessSitesAndLibrariesShowNoName_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("entries");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("sites") << int(BrowserRowKind::site)
+                               << QByteArray(R"([{"site_id":"s1"},{"site_id":"s2","group_name":7},
+                                                 {"site_id":"s3","group_name":"Ops"}])")
+                               << QStringList{"", "", "Ops"};
+        QTest::newRow("libraries") << int(BrowserRowKind::drive)
+                                   << QByteArray(R"([{"drive_id":"d1","description":"Shared"},
+                                                     {"drive_id":"d2","name":"Docs"}])")
+                                   << QStringList{"", "Docs"};
+    }
+    void namelessSitesAndLibrariesShowNoName() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, entries);
+        QFETCH(QStringList, titles);
+        BrowserItemsModel model;
+        model.setEntries(BrowserRowKind(kind), Json::parse(entries.toStdString()));
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown.append(model.look(row).title);
+        QCOMPARE(shown, titles);
     }
 
     void browserWalksDownAndBackUp() {

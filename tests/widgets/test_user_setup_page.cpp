@@ -5,13 +5,17 @@
 #include "features/users/add_client_dialog.h"
 #include "features/users/bulk_invite_dialog.h"
 #include "features/users/user_setup_page.h"
+#include "support/contrast.h"
 #include "support/people_fixture.h"
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -183,6 +187,46 @@ private slots:
         QTRY_VERIFY(!page->isBusy());
         QCOMPARE(page->clients().size(), 3);            // every client listed once after the reload
         page->handleAddClientsOption("something else"); // ignored
+    }
+
+    // Pressed, and while its menu is open, "Add Clients" keeps a readable label on the light
+    // card, and its menu reads as well.
+    void addClientsReadsWhilePressed() {
+        m_f->signIn(10);
+        serveLists();
+        UserSetupPage* page = open();
+        QTRY_VERIFY(!page->isBusy());
+        page->tabBar()->setCurrentIndex(page->tabBar()->count() - 1);
+        QToolButton* button = page->addClientsButton();
+        QTRY_VERIFY(button->isVisible());
+        double label = 0;
+        double menuText = 0;
+        // The menu may run its own loop until it closes: look while it is open, then close it.
+        QTimer::singleShot(0, page, [&] {
+            const QImage picture = button->grab().toImage();
+            const qreal scale = picture.devicePixelRatio();
+            const int textLeft = button->iconSize().width() + 6;
+            const QRect text(textLeft, 4, button->width() - textLeft - 12, button->height() - 8);
+            label =
+                contrast::textContrast(picture, QRect(text.topLeft() * scale, text.size() * scale));
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                const QImage shown = menu->grab().toImage();
+                const qreal s = shown.devicePixelRatio();
+                menuText = 100;
+                for (QAction* action : menu->actions()) {
+                    const QRect box = menu->actionGeometry(action);
+                    menuText = std::min(
+                        menuText,
+                        contrast::textContrast(shown, QRect(box.topLeft() * s, box.size() * s)));
+                }
+                screenshot(page->window(), "add_clients_pressed");
+                menu->close();
+            }
+        });
+        QTest::mousePress(button, Qt::LeftButton);
+        QTRY_VERIFY(label > 0);
+        QVERIFY2(label >= 4.5, qPrintable(QString::number(label)));
+        QVERIFY2(menuText >= 4.5, qPrintable(QString::number(menuText)));
     }
 
     void noAccountingSourceStopsTheInvitation() {

@@ -2,15 +2,13 @@
 
 #include "app/window/window_header_bar_widget.h"
 #include "components/info_footer_widget.h"
+#include "components/page_scroll_area.h"
 #include "components/raised_card_widget.h"
 #include "components/wrapping_label.h"
 #include "theme/assets.h"
-#include "theme/scroll_bar_style.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace signed_out_card_page {
@@ -18,6 +16,7 @@ namespace signed_out_card_page {
 namespace {
 
 constexpr int kSideMargin = 64;
+constexpr int kBottomMargin = 16;
 constexpr int kColumnGap = 25;
 constexpr int kLogoHeight = 114;
 
@@ -58,16 +57,11 @@ void layOut(QWidget* page, QWidget* card, bool footer) {
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    auto* scroll = new QScrollArea(page);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    applyThinScrollBarStyle(scroll->verticalScrollBar());
-    scroll->viewport()->setAutoFillBackground(false);
+    // The page runs under the title bar; what scrolls starts below it, centred in the rest.
+    auto* scroll = new PageScrollArea(WindowHeaderBarWidget::kHeight, page);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
-    // The page runs under the title bar; the same room below keeps the column centred.
-    column->setContentsMargins(kSideMargin, WindowHeaderBarWidget::kHeight, kSideMargin,
-                               WindowHeaderBarWidget::kHeight);
+    column->setContentsMargins(kSideMargin, 0, kSideMargin, kBottomMargin);
     column->setSpacing(kColumnGap);
     column->addStretch(1);
     column->addWidget(wideLogo(content));
@@ -75,9 +69,7 @@ void layOut(QWidget* page, QWidget* card, bool footer) {
     card->setParent(content);
     column->addWidget(card, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scroll->setWidget(content);
-    // setWidget() turns the filling back on; the shell's background must show through.
-    content->setAutoFillBackground(false);
+    scroll->setPageWidget(content);
     grid->addWidget(scroll, 0, 0);
 
     if (footer)

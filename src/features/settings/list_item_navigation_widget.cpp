@@ -46,21 +46,26 @@ ListItemNavigationWidget::ListItemNavigationWidget(QString title,
     , m_description(std::move(description))
     , m_warning(std::move(warning)) {
     const AppTheme& theme = darkTheme();
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_lines = new QWidget(this);
+    auto* column = new QVBoxLayout(m_lines);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    outer->addWidget(m_lines);
 
     if (m_warning) {
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
         line->addStretch(1);
-        auto* icon = new QLabel(this);
+        auto* icon = new QLabel(m_lines);
         icon->setPixmap(settings_icons::infoOutline(kWarningIconSize, theme.colors.error)
                             .pixmap(kWarningIconSize, kWarningIconSize));
         icon->setFixedSize(kWarningIconSize, kWarningIconSize);
         line->addWidget(icon, 0, Qt::AlignVCenter);
-        m_warningLabel = textLabel(*m_warning, theme.text.bodySmall, theme.colors.error, this);
+        m_warningLabel = textLabel(*m_warning, theme.text.bodySmall, theme.colors.error, m_lines);
         line->addWidget(m_warningLabel, 0, Qt::AlignVCenter);
         column->addLayout(line);
     }
@@ -69,21 +74,21 @@ ListItemNavigationWidget::ListItemNavigationWidget(QString title,
     titleLine->setContentsMargins(0, 0, 0, 0);
     QFont titleFont = theme.text.titleMedium;
     titleFont.setWeight(QFont::Normal);
-    auto* titleLabel = textLabel(m_title, titleFont, theme.colors.onInverseSurface, this);
+    auto* titleLabel = textLabel(m_title, titleFont, theme.colors.onInverseSurface, m_lines);
     titleLabel->setWordWrap(true);
     titleLine->addWidget(titleLabel, 1, Qt::AlignVCenter);
     const QColor arrowColor =
         theme.colors.tertiary.isValid() ? theme.colors.tertiary : theme.colors.secondary;
     m_arrow = new IconButtonWidget(settings_icons::arrowCircleRight(kArrowSize, arrowColor),
-                                   kArrowSize, m_title, std::move(onPressed), this);
+                                   kArrowSize, m_title, std::move(onPressed), m_lines);
     titleLine->addWidget(m_arrow, 0, Qt::AlignVCenter);
     column->addLayout(titleLine);
 
     if (m_description && !m_description->isEmpty()) {
         m_descriptionLabel =
-            textLabel(*m_description, theme.text.bodyMedium, theme.colors.outlineVariant, this);
+            textLabel(*m_description, theme.text.bodyMedium, theme.colors.outlineVariant, m_lines);
         m_descriptionLabel->setWordWrap(true);
         column->addWidget(m_descriptionLabel);
     }
-    column->addWidget(new Divider(this));
+    outer->addWidget(new Divider(this));
 }

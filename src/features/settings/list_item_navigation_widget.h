@@ -24,6 +24,9 @@ public:
     const std::optional<QString>& description() const { return m_description; }
     const std::optional<QString>& warning() const { return m_warning; }
     IconButtonWidget* arrowButton() const { return m_arrow; }
+    // The row's lines without the divider below them: what the guide highlights, so that its
+    // margin stays within the row's own divider.
+    QWidget* lines() const { return m_lines; }
     // nullptr when the row draws no such line.
     QLabel* warningLabel() const { return m_warningLabel; }
     QLabel* descriptionLabel() const { return m_descriptionLabel; }
@@ -32,6 +35,7 @@ private:
     QString m_title;
     std::optional<QString> m_description;
     std::optional<QString> m_warning;
+    QWidget* m_lines;
     IconButtonWidget* m_arrow;
     QLabel* m_warningLabel = nullptr;
     QLabel* m_descriptionLabel = nullptr;

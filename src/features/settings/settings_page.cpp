@@ -122,7 +122,7 @@ SettingsPage::SettingsPage(AuthProvider& auth, ChatProvider& chat, AppRouter& ro
         tr("Logout"), std::nullopt, std::nullopt, [this] { logout(); }, m_rowsBox);
     rows->addWidget(logoutRow);
     m_rows.append(logoutRow);
-    m_targets.set(kLogoutKey, logoutRow);
+    m_targets.set(kLogoutKey, logoutRow->lines());
     rows->addStretch(1);
 }
 
@@ -133,7 +133,7 @@ void SettingsPage::addRow(const QString& key, const QString& title, const QStrin
     static_cast<QVBoxLayout*>(m_rowsBox->layout())->addWidget(row);
     m_rows.append(row);
     if (!key.isEmpty())
-        m_targets.set(key, row);
+        m_targets.set(key, row->lines());
 }
 
 void SettingsPage::addLink(const QString& key, const QString& title, const QString& description,

@@ -190,10 +190,8 @@ void AddClientDialog::chooseSource(const QString& keyword) {
 void AddClientDialog::fillTenants() {
     m_tenancySection->setVisible(m_keyword.has_value());
     m_tenants->clear();
-    if (!m_keyword) {
-        refit();
+    if (!m_keyword)
         return;
-    }
     const Json& tenants = *m_keyword == u"xero" ? m_sources.xeroTenants : m_sources.qbTenants;
     for (const Json& tenant : tenants) {
         auto* item = new QStandardItem(tenant_entries::name(*m_keyword, tenant));
@@ -218,7 +216,6 @@ void AddClientDialog::fitList() {
     const int rows = m_filtered->rowCount();
     const int rowHeight = rows > 0 ? m_list->sizeHintForRow(0) + 2 * m_list->spacing() : 0;
     m_list->setFixedHeight(std::min(kListMaxHeight, rows * rowHeight + 2 * m_list->frameWidth()));
-    refit();
 }
 
 QStringList AddClientDialog::shownTenantNames() const {

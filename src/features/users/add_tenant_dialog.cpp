@@ -82,10 +82,7 @@ AddTenantDialog::AddTenantDialog(AuthProvider& auth, QString keyword, Json tenan
     m_error->hide();
     column->addWidget(m_error);
     if (m_tenant)
-        connect(m_tenant, &DropDownField::chosen, this, [this] {
-            m_error->hide();
-            refit();
-        });
+        connect(m_tenant, &DropDownField::chosen, m_error, &QWidget::hide);
     auto* divider = new QFrame(body());
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
@@ -115,7 +112,6 @@ QCoro::Task<> AddTenantDialog::submit() {
     const std::optional<QString> tenantId = m_tenant ? m_tenant->value() : std::nullopt;
     if (!tenantId) {
         m_error->show();
-        refit();
         co_return;
     }
     setSubmitting(true);

@@ -40,7 +40,9 @@ QToolButton* addButton(const QString& label, const QIcon& icon, QWidget* parent)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(darkTheme().text.labelLarge);
-    QPalette palette = button->palette();
+    // It stands on the light card: pressed (and while its menu is open) it sinks into a light
+    // panel, not the dark theme's primary one, under its primary label.
+    QPalette palette = darkTheme().lightPalette();
     palette.setColor(QPalette::ButtonText, darkTheme().colors.primary);
     button->setPalette(palette);
     return button;
@@ -180,9 +182,10 @@ void UserSetupPage::resizeEvent(QResizeEvent* event) {
 }
 
 void UserSetupPage::fitTabViews() {
-    // The tab views take a share of the window's height; each list fills its view below the
-    // heading, so the card holds as many rows as it has room for.
-    const int windowHeight = window() ? window()->height() : height();
+    // The tab views take a share of the window's height (what its title bar leaves, as the
+    // frame's cards do); each list fills its view below the heading, so the card holds as many
+    // rows as it has room for.
+    const int windowHeight = m_frame ? m_frame->contentArea().height() : height();
     m_views->setFixedHeight(std::max(200, windowHeight * kListShare / 100));
 }
 

@@ -67,7 +67,7 @@ private:
     // What the lists show, derived from the two above.
     QList<AppUser> m_shownAgents;
     QList<Client> m_shownClients;
-    SettingsPageFrame* m_frame;
+    SettingsPageFrame* m_frame = nullptr;
     QTabBar* m_tabs;
     QStackedWidget* m_views;
     PeopleListView* m_agentList = nullptr;

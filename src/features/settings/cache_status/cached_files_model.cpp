@@ -19,8 +19,7 @@ CachedFileRow rowOf(const Json& entry) {
     CachedFileRow row;
     if (auto id = textForm(entry, "file_id"); id && !id->isEmpty())
         row.fileId = std::move(id);
-    const auto name = textForm(entry, "file_name");
-    row.fileName = name && !name->isEmpty() ? *name : entry_fields::kUnnamed;
+    row.fileName = textForm(entry, "file_name").value_or(QStringLiteral("-"));
     row.siteId = textForm(entry, "site_id");
     if (entry.is_object()) {
         const auto metadata = entry.find("metadata");

@@ -23,9 +23,9 @@ std::optional<int> resolve(const CardExtent& extent, int windowSide, int room) {
 
 } // namespace
 
-CardSize resolveCardSize(const SettingsFrameLayout& layout, QSize page, int room) {
-    return {resolve(layout.cardWidth, page.width(), room),
-            resolve(layout.cardHeight, page.height(), room)};
+CardSize resolveCardSize(const SettingsFrameLayout& layout, QSize contentArea, int room) {
+    return {resolve(layout.cardWidth, contentArea.width(), room),
+            resolve(layout.cardHeight, contentArea.height(), room)};
 }
 
 } // namespace settings_frame

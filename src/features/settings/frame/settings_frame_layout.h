@@ -12,7 +12,7 @@ struct CardExtent {
         content,     // as its content asks
         fixed,       // exactly `value`
         atMost,      // `value`, or less when the page is narrower
-        windowShare, // `value` (a fraction) of the window's size
+        windowShare, // `value` (a fraction) of the window's content area
     };
     Kind kind = Kind::content;
     double value = 0;
@@ -102,12 +102,13 @@ inline constexpr SettingsFrameLayout reportsSetup{
 inline constexpr SettingsFrameLayout companyProfile{
     fixedWidth(450), kThreeQuarters, 10, 0, kSettings, BusyIndicator::progress, 30, false};
 
-// The card's size on a page of the given size; nothing on a side that follows the content.
-// `room` is what the page leaves for the card across (its width less the margins).
+// The card's size in a content area (the window less its title bar) of the given size;
+// nothing on a side that follows the content. `room` is what the page leaves for the card
+// across (its width less the margins).
 struct CardSize {
     std::optional<int> width;
     std::optional<int> height;
 };
-CardSize resolveCardSize(const SettingsFrameLayout& layout, QSize page, int room);
+CardSize resolveCardSize(const SettingsFrameLayout& layout, QSize contentArea, int room);
 
 } // namespace settings_frame

@@ -6,11 +6,11 @@
 #include "components/busy_layer_widget.h"
 #include "components/icon_button_widget.h"
 #include "components/info_footer_widget.h"
+#include "components/page_scroll_area.h"
 #include "components/raised_card_widget.h"
 #include "components/settings_icons.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
-#include "theme/scroll_bar_style.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,18 +113,13 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    applyThinScrollBarStyle(m_scroll->verticalScrollBar());
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* column = new CardColumn(m_scroll);
+    // The page runs under the title bar; what scrolls starts below it.
+    auto* scroll = new PageScrollArea(WindowHeaderBarWidget::kHeight, this);
+    m_scroll = scroll;
+    auto* column = new CardColumn(scroll);
     m_column = column;
     auto* stack = new QVBoxLayout(column);
-    // The page runs under the title bar, so the column starts below it.
-    stack->setContentsMargins(kSideMargin, WindowHeaderBarWidget::kHeight, kSideMargin,
-                              kSideMargin);
+    stack->setContentsMargins(kSideMargin, 0, kSideMargin, kSideMargin);
     stack->setSpacing(0);
     stack->addStretch(1);
     m_logo = wideLogo(column);
@@ -148,8 +142,7 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
     stack->addLayout(centred);
     stack->addSpacing(layout.gapBelow);
     stack->addStretch(1);
-    m_scroll->setWidget(column);
-    column->setAutoFillBackground(false); // the scroll area turns it on
+    scroll->setPageWidget(column);
     grid->addWidget(m_scroll, 0, 0);
 
     if (layout.footer) {
@@ -207,9 +200,13 @@ void SettingsPageFrame::resizeEvent(QResizeEvent* event) {
     applyCardSize();
 }
 
+QSize SettingsPageFrame::contentArea() const {
+    return {width(), std::max(0, height() - WindowHeaderBarWidget::kHeight)};
+}
+
 void SettingsPageFrame::applyCardSize() {
     const int room = std::max(0, width() - 2 * kSideMargin);
-    const auto resolved = settings_frame::resolveCardSize(m_layout, size(), room);
+    const auto resolved = settings_frame::resolveCardSize(m_layout, contentArea(), room);
     if (resolved.width)
         m_card->setFixedWidth(*resolved.width);
     if (resolved.height)

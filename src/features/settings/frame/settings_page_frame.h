@@ -39,6 +39,9 @@ public:
     // The tallest the card can be without the page scrolling: the page less the title bar,
     // the margin below, the logo and the gaps.
     int cardRoom() const;
+    // The part of the window that its title bar leaves to the page; the card's shares of the
+    // window are shares of this.
+    QSize contentArea() const;
 
     // Shows or removes the busy layer (pages without one ignore it).
     void setBusy(bool busy);

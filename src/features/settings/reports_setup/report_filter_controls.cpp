@@ -194,7 +194,7 @@ DynamicSelectFilter::DynamicSelectFilter(const QString& key, const Json& option,
                        " QListView::item { padding: 5px 8px; border-radius: 6px; }"
                        " QListView::item:selected { background: %4; color: %2; }")
             .arg(theme.colors.surface.name(), theme.colors.onSurface.name(),
-                 theme.colors.outlineVariant.name(), theme.colors.surfaceDim.name()));
+                 theme.colors.outlineVariant.name(), theme.colors.surfaceContainerHighest.name()));
     // Driven here rather than by the field, so the list opens under the whole box.
     m_completer->setWidget(m_edit);
     connect(m_edit, &QLineEdit::textEdited, this, &DynamicSelectFilter::openOptions);

@@ -1,5 +1,6 @@
 #include "features/settings/reports_setup/report_rows_model.h"
 
+#include "features/settings/reports_setup/report_columns.h"
 #include "features/settings/reports_setup/report_rules.h"
 #include "features/users/user_icons.h"
 #include "theme/dark_theme.h"
@@ -21,29 +22,43 @@ namespace {
 
 constexpr int kIconSize = 20;
 constexpr int kGap = 16; // between the columns
-constexpr int kFiltersWidth = 180;
 constexpr int kRowHeight = 52;
+constexpr int kRowPadding = 8; // above and below a cell's lines
 
-// The text in at most two lines of the width, the second cut with an ellipsis.
-QStringList twoLines(const QString& text, const QFont& font, int width) {
+// The text in lines of the width; with a limit, the last line is cut with an ellipsis.
+QStringList wrappedLines(const QString& text, const QFont& font, int width, int limit = -1) {
     QTextLayout layout(text, font);
     QTextOption wrapping;
     wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(wrapping);
     layout.beginLayout();
     QStringList lines;
-    while (lines.size() < 2) {
+    while (limit < 0 || lines.size() < limit) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-        if (lines.size() == 2 && line.textStart() + line.textLength() < text.size())
+        if (lines.size() == limit && line.textStart() + line.textLength() < text.size())
             lines.last() =
                 QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
     }
     layout.endLayout();
     return lines;
+}
+
+// The summary takes at most two lines; the tool and the company as many as their words need.
+QStringList cellLines(int column, const QString& text, const QFont& font, int width) {
+    if (column == ReportRowsModel::filters)
+        return wrappedLines(text, font, std::min(report_columns::kFiltersMaximum, width), 2);
+    return wrappedLines(text, font, width);
+}
+
+int widestWord(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
 }
 
 } // namespace
@@ -69,9 +84,8 @@ QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const Json& row = m_rows[index.row()];
-    // The columns that may be cut carry their whole text as a tooltip.
-    const bool cut = index.column() == Column::tool || index.column() == Column::tenant ||
-                     index.column() == Column::filters;
+    // The summary, which may be cut, carries its whole text as a tooltip.
+    const bool cut = index.column() == Column::filters;
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole ||
         (role == Qt::ToolTipRole && cut)) {
         switch (index.column()) {
@@ -143,10 +157,7 @@ void ReportRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         const int column = index.column();
         if (column == ReportRowsModel::filters || column == ReportRowsModel::tool ||
             column == ReportRowsModel::tenant) {
-            const int width = column == ReportRowsModel::filters
-                                  ? std::min(kFiltersWidth, cell.width())
-                                  : cell.width();
-            const QStringList lines = twoLines(text, font, width);
+            const QStringList lines = cellLines(column, text, font, cell.width());
             const int lineHeight = QFontMetrics(font).height();
             int y = cell.center().y() - int(lines.size()) * lineHeight / 2;
             for (const QString& line : lines) {
@@ -171,7 +182,7 @@ QSize ReportRowDelegate::sizeHint(const QStyleOptionViewItem& option,
     const QFont font = darkTheme().text.bodyMedium;
     int width = QFontMetrics(font).horizontalAdvance(index.data().toString());
     if (index.column() == ReportRowsModel::filters)
-        width = std::min(width, kFiltersWidth);
+        width = std::min(width, report_columns::kFiltersMaximum);
     if (index.column() == ReportRowsModel::actions)
         width = 2 * kIconSize + 12;
     (void)option;
@@ -227,18 +238,20 @@ ReportTableView::ReportTableView(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only when the texts cannot fit even wrapped does the list scroll sideways.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = horizontalHeader();
     header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // The tool and the company share what the other columns leave.
-    header->setSectionResizeMode(ReportRowsModel::tool, QHeaderView::Stretch);
-    header->setSectionResizeMode(ReportRowsModel::tenant, QHeaderView::Stretch);
+    // The widths follow the texts (fitColumns), not the header's own rules.
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setMinimumSectionSize(40);
+    header->setMinimumSectionSize(0);
     QPalette palette = this->palette();
     const AppTheme& theme = darkTheme();
     palette.setColor(QPalette::Base, theme.colors.surface);
@@ -260,6 +273,56 @@ ReportTableView::ReportTableView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     applyThinScrollBarStyle(verticalScrollBar(), 0, 2);
     connect(m_delegate, &ReportRowDelegate::actionPressed, this, &ReportTableView::actionPressed);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ReportTableView::fitColumns);
+}
+
+void ReportTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void ReportTableView::fitColumns() {
+    using report_columns::kCount;
+    using Column = ReportRowsModel::Column;
+    const QFont font = darkTheme().text.bodyMedium;
+    const QFontMetrics cells(font);
+    const QFontMetrics headings(
+        m_model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
+    report_columns::Needs needs;
+    for (int column = 0; column < kCount; ++column) {
+        const QString heading =
+            m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        int natural = headings.horizontalAdvance(heading);
+        int least = natural;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QString text = m_model->index(row, column).data().toString();
+            natural = std::max(natural, cells.horizontalAdvance(text));
+            if (column == Column::tool || column == Column::tenant)
+                least = std::max(least, widestWord(text, cells));
+        }
+        if (column == Column::filters)
+            natural = std::min(std::max(natural, least), report_columns::kFiltersMaximum);
+        else if (column == Column::actions)
+            natural = least = 2 * kIconSize + 12;
+        else if (column != Column::tool && column != Column::tenant)
+            least = natural;
+        // The gap, and a pixel either side for the text's rounding.
+        needs.natural[size_t(column)] = natural + kGap + 2;
+        needs.least[size_t(column)] = least + kGap + 2;
+    }
+    const report_columns::Widths widths = report_columns::fit(needs, viewport()->width());
+    for (int column = 0; column < kCount; ++column)
+        horizontalHeader()->resizeSection(column, widths[size_t(column)]);
+    // A row is as high as its most wrapped cell.
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        qsizetype lines = 1;
+        for (int column : {Column::tool, Column::tenant, Column::filters}) {
+            const QString text = m_model->index(row, column).data().toString();
+            lines = std::max(lines,
+                             cellLines(column, text, font, widths[size_t(column)] - kGap).size());
+        }
+        setRowHeight(row, std::max(kRowHeight, int(lines) * cells.height() + 2 * kRowPadding));
+    }
 }
 
 void ReportTableView::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 
 // The report list: one row per tool of every report, with the six columns Source, Tool,
 // Org/Company, Filters, Freq and the row's two buttons. Painted by delegates, no widget per row.
+// Each column is as wide as its texts; only the filter summary is ever cut.
 class ReportRowsModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -68,8 +69,12 @@ signals:
 protected:
     // Enter edits the current row and Delete removes it, as its buttons do.
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Gives each column the width of its texts and each row the height of its wrapped lines.
+    void fitColumns();
+
     ReportRowsModel* m_model;
     ReportRowDelegate* m_delegate;
 };

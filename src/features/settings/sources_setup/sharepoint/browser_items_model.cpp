@@ -25,13 +25,13 @@ BrowserRowLook BrowserItemsModel::look(int row) const {
     switch (m_kind) {
     case BrowserRowKind::site:
         look.icon = BrowserRowLook::Icon::globe;
-        look.title = name(e, "group_name");
+        look.title = text(e, "group_name").value_or(QString());
         look.chevron = true;
         look.enabled = id(e, "site_id").has_value();
         break;
     case BrowserRowKind::drive:
         look.icon = BrowserRowLook::Icon::storage;
-        look.title = name(e, "name");
+        look.title = text(e, "name").value_or(QString());
         look.subtitle = text(e, "description").value_or(QString());
         look.chevron = true;
         look.enabled = id(e, "drive_id").has_value();

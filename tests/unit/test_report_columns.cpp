@@ -1,0 +1,44 @@
+#include "features/settings/reports_setup/report_columns.h"
+
+#include <QTest>
+
+#include <numeric>
+
+using report_columns::Widths;
+
+Q_DECLARE_METATYPE(Widths)
+
+// How the report list shares its width among its columns: Source, Tool, Org/Company, Filters,
+// Freq and the buttons.
+class TestReportColumns : public QObject {
+    Q_OBJECT
+
+private slots:
+    void widthsFollowTheTexts_data() {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<Widths>("widths");
+        // Natural and least widths of one list, gaps included.
+        QTest::newRow("room to spare goes to the tool and the company")
+            << 700 << Widths{80, 123, 163, 196, 70, 68};
+        QTest::newRow("exactly enough") << 674 << Widths{80, 110, 150, 196, 70, 68};
+        QTest::newRow("the summary gives way first") << 620 << Widths{80, 110, 150, 142, 70, 68};
+        QTest::newRow("then the wider of the tool and the company")
+            << 480 << Widths{80, 106, 106, 50, 70, 68};
+        QTest::newRow("never below a word: the list is wider than its room")
+            << 300 << Widths{80, 90, 100, 50, 70, 68};
+    }
+    void widthsFollowTheTexts() {
+        QFETCH(int, available);
+        QFETCH(Widths, widths);
+        report_columns::Needs needs;
+        needs.natural = {80, 110, 150, 196, 70, 68};
+        needs.least = {80, 90, 100, 50, 70, 68};
+        const Widths fitted = report_columns::fit(needs, available);
+        QCOMPARE(fitted, widths);
+        const int total = std::accumulate(fitted.begin(), fitted.end(), 0);
+        QCOMPARE(total, std::max(available, 458));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportColumns)
+#include "test_report_columns.moc"

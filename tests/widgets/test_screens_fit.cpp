@@ -1,0 +1,85 @@
+#include "app/window/app_window.h"
+#include "components/guide/interactive_guide_overlay.h"
+#include "support/route_walk.h"
+#include "support/screen_checks.h"
+
+#include <QTabBar>
+#include <QTest>
+
+Q_DECLARE_METATYPE(WalkRole)
+Q_DECLARE_METATYPE(WalkSize)
+
+// Every screen of the program, each of its tabs, as each role reaches it, at the starting size
+// and maximised: nothing reaches outside the window unless it scrolls, no text is cut where it
+// may not be, and every drop-down and menu reads, measured on what is drawn.
+class TestScreensFit : public QObject {
+    Q_OBJECT
+
+    RouteWalk m_walk;
+
+    // The faults of the page as it is shown now.
+    static QStringList faultsOf(QWidget& window) {
+        QStringList found = screen_checks::outsideTheWindow(&window);
+        found += screen_checks::cutTexts(&window);
+        // Beneath an open guide nothing answers the pointer; its page is looked at without it.
+        const auto guides = window.findChildren<InteractiveGuideOverlay*>();
+        if (std::none_of(guides.begin(), guides.end(), [](auto* guide) { return guide->isOpen(); }))
+            found += screen_checks::weakPopups(&window);
+        return found;
+    }
+
+    // The page, then each other tab of its tab bars, chosen by a click and settled; the tab
+    // first shown is chosen again at the end.
+    QStringList faultsOfEveryTab(QWidget& window) {
+        QStringList found = faultsOf(window);
+        for (QTabBar* tabs : window.findChildren<QTabBar*>()) {
+            if (!tabs->isVisibleTo(&window))
+                continue;
+            const int first = tabs->currentIndex();
+            for (int index = 0; index <= tabs->count(); ++index) {
+                const int tab = index == tabs->count() ? first : index;
+                if (tab == tabs->currentIndex())
+                    continue;
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+                if (const std::optional<QString> problem = m_walk.settle()) {
+                    found.append(QStringLiteral("tab \"%1\" did not settle: %2")
+                                     .arg(tabs->tabText(tab), *problem));
+                    return found;
+                }
+                if (tab == first)
+                    break;
+                for (const QString& fault : faultsOf(window))
+                    found.append(QStringLiteral("tab \"%1\": %2").arg(tabs->tabText(tab), fault));
+            }
+        }
+        return found;
+    }
+
+private slots:
+    void everyScreenFitsAndReads_data() {
+        QTest::addColumn<WalkRole>("role");
+        QTest::addColumn<WalkSize>("size");
+        for (const WalkRole role :
+             {WalkRole::signedOut, WalkRole::lead, WalkRole::agent, WalkRole::client}) {
+            const QString name = walkRoleName(role);
+            QTest::newRow(qPrintable(name + QStringLiteral(", 1000 x 800")))
+                << role << WalkSize{{1000, 800}};
+            QTest::newRow(qPrintable(name + QStringLiteral(", maximised")))
+                << role << WalkSize{{1600, 1000}, true};
+        }
+    }
+    void everyScreenFitsAndReads() {
+        QFETCH(WalkRole, role);
+        QFETCH(WalkSize, size);
+        QStringList faults;
+        const bool walked = m_walk.walk(role, size, [&](const RouteVisit& visit) {
+            for (const QString& fault : faultsOfEveryTab(visit.window))
+                faults.append(visit.where() + QStringLiteral(": ") + fault);
+        });
+        QVERIFY(walked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestScreensFit)
+#include "test_screens_fit.moc"
