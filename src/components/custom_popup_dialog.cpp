@@ -53,14 +53,23 @@ QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
 QCoro::Task<> CustomPopupDialog::show(QWidget* context, QString message, QString title,
                                       QString closeLabel, std::optional<QString> actionLabel,
                                       std::function<void()> onAction, bool prePop) {
+    if (OverlayLayer* layer =
+            open(context, message, title, closeLabel, actionLabel, std::move(onAction), prePop))
+        co_await layer->untilDismissed();
+}
+
+OverlayLayer* CustomPopupDialog::open(QWidget* context, const QString& message,
+                                      const QString& title, const QString& closeLabel,
+                                      const std::optional<QString>& actionLabel,
+                                      std::function<void()> onAction, bool prePop) {
     OverlayHost* host = OverlayHost::of(context);
     if (!host)
-        co_return;
+        return nullptr;
     auto* dialog =
         new CustomPopupDialog(message, title, closeLabel, actionLabel, std::move(onAction), prePop);
     OverlayLayer* layer = host->open(dialog, OverlayOptions{}, context);
     dialog->m_layer = layer;
-    co_await layer->untilDismissed();
+    return layer;
 }
 
 CustomPopupDialog::CustomPopupDialog(const QString& message, const QString& title,

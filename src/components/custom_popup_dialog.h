@@ -32,6 +32,12 @@ public:
                               QString closeLabel = QStringLiteral("Close"),
                               std::optional<QString> actionLabel = std::nullopt,
                               std::function<void()> onAction = {}, bool prePop = false);
+    // Opens the dialog as show() does and returns its layer without waiting; nullptr when the
+    // context has no window.
+    static OverlayLayer* open(QWidget* context, const QString& message, const QString& title,
+                              const QString& closeLabel = QStringLiteral("Close"),
+                              const std::optional<QString>& actionLabel = std::nullopt,
+                              std::function<void()> onAction = {}, bool prePop = false);
 
     QString title() const;
     QString message() const;

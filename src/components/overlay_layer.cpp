@@ -48,6 +48,14 @@ void OverlayLayer::dismiss() {
     deleteLater();
 }
 
+void OverlayLayer::setOwner(QObject* owner) {
+    if (m_owner)
+        disconnect(m_owner, &QObject::destroyed, this, &OverlayLayer::dismiss);
+    m_owner = owner;
+    if (owner)
+        connect(owner, &QObject::destroyed, this, &OverlayLayer::dismiss);
+}
+
 void OverlayLayer::markDismissed() {
     if (m_state->dismissed)
         return;

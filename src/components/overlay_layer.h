@@ -37,6 +37,11 @@ public:
     // Hides the layer, tells its waiters and deletes it later. Later calls do nothing.
     void dismiss();
 
+    // Ties the layer to an owner (the page it tells about): the layer is dismissed when the
+    // owner goes.
+    void setOwner(QObject* owner);
+    QObject* owner() const { return m_owner; }
+
     // An awaitable that completes once the layer is dismissed, however that happens. It resumes
     // from the event loop, never from inside the handler that dismissed the layer.
     auto untilDismissed() { return Awaiter{m_state}; }
@@ -69,6 +74,7 @@ private:
     void markDismissed();
 
     QPointer<QWidget> m_content;
+    QPointer<QObject> m_owner;
     OverlayOptions m_options;
     std::shared_ptr<State> m_state = std::make_shared<State>();
     bool m_pressedOnBarrier = false;

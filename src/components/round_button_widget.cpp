@@ -128,37 +128,42 @@ QSize RoundButtonWidget::minimumSizeHint() const {
 }
 
 void RoundButtonWidget::paintEvent(QPaintEvent*) {
-    const ColorScheme& colors = darkTheme().colors;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
     p.translate(centre);
     p.scale(m_scale, m_scale);
     p.translate(-centre);
+    paintLook(&p, rect(), text(), font(), m_activeness, hasFocus());
+}
 
-    const QRectF outer = rect();
-    const qreal t = m_activeness;
+void RoundButtonWidget::paintLook(QPainter* p, const QRectF& outer, const QString& label,
+                                  const QFont& font, qreal t, bool focused) {
+    const ColorScheme& colors = darkTheme().colors;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
     // The ring: the primary gradient when active, the theme's disabled colour faintly when not.
     const QColor inactiveRing = withAlpha(darkTheme().disabledColor, 60);
     QLinearGradient ring(outer.topLeft(), outer.topRight());
     ring.setColorAt(0, mix(inactiveRing, colors.primary, t));
     ring.setColorAt(1, mix(inactiveRing, withAlpha(colors.primary, 153), t));
-    p.setPen(Qt::NoPen);
-    p.setBrush(ring);
-    p.drawRoundedRect(outer, kOuterRadius, kOuterRadius);
+    p->setPen(Qt::NoPen);
+    p->setBrush(ring);
+    p->drawRoundedRect(outer, kOuterRadius, kOuterRadius);
 
     const QRectF inner = outer.adjusted(kRing, kRing, -kRing, -kRing);
-    p.setBrush(mix(withAlpha(colors.surface, 0), colors.surface, t));
-    p.drawRoundedRect(inner, kInnerRadius, kInnerRadius);
+    p->setBrush(mix(withAlpha(colors.surface, 0), colors.surface, t));
+    p->drawRoundedRect(inner, kInnerRadius, kInnerRadius);
 
-    if (hasFocus()) {
+    if (focused) {
         // Keyboard users see which button Enter or Space would press.
-        p.setPen(QPen(withAlpha(colors.primary, 110), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(inner.adjusted(3, 3, -3, -3), kInnerRadius - 3, kInnerRadius - 3);
+        p->setPen(QPen(withAlpha(colors.primary, 110), 1, Qt::DotLine));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(inner.adjusted(3, 3, -3, -3), kInnerRadius - 3, kInnerRadius - 3);
     }
 
-    p.setPen(mix(colors.onSurface, colors.primary, t));
-    p.setFont(font());
-    p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text());
+    p->setPen(mix(colors.onSurface, colors.primary, t));
+    p->setFont(font);
+    p->drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, label);
+    p->restore();
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QPainter;
 class QVariantAnimation;
 
 // The primary button of every screen: a light pill inside a 2-wide gradient ring. It is active
@@ -29,6 +30,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Draws the button's look into the box, for rows that paint their buttons: activeness 1 is
+    // the active look, 0 the inactive one.
+    static void paintLook(QPainter* painter, const QRectF& box, const QString& label,
+                          const QFont& font, qreal activeness, bool focused = false);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -230,6 +230,36 @@ private slots:
             QVERIFY(way[i].query.isEmpty());
     }
 
+    // A route built from outside text ends at that route with that text, however it reads.
+    void namedRoutesKeepTheirParameters_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("client id with a path") << "clientManagement"
+                                               << "clientId"
+                                               << "7/../../chat";
+        QTest::newRow("client id with a query") << "clientManagement"
+                                                << "clientId"
+                                                << "7?x=1&y";
+        QTest::newRow("client id with escapes") << "clientManagement"
+                                                << "clientId"
+                                                << "%2F%zz#";
+        QTest::newRow("e-mail address") << "resetPasswordContinue"
+                                        << "email"
+                                        << "a+b/c@d.example";
+    }
+    void namedRoutesKeepTheirParameters() {
+        QFETCH(QString, name);
+        QFETCH(QString, parameter);
+        QFETCH(QString, value);
+        const QString location = route_table::locationOf(name, {{parameter, value}});
+        const auto found = route_table::match(location);
+        QVERIFY(found);
+        QCOMPARE(found->name, name);
+        QCOMPARE(found->pathParameter(parameter), value);
+        QVERIFY(found->query.isEmpty());
+    }
+
     void builtLocationsDecodeToTheirValues() {
         const QString value = QStringLiteral("a+b&c=d e@f.com#x");
         const QString location =

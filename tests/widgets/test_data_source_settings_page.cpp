@@ -4,18 +4,21 @@
 #include "components/text_hover_button.h"
 #include "datasources/data_source_registry.h"
 #include "features/settings/frame/settings_page_frame.h"
+#include "features/settings/sources_setup/account_list.h"
 #include "features/settings/sources_setup/data_source_settings_page.h"
 #include "features/settings/sources_setup/settings_card_widget.h"
 #include "features/settings/sources_setup/sources_refresh_signal.h"
 #include "features/settings/sources_setup/status_badge_widget.h"
 #include "features/settings/sources_setup/status_sentence.h"
-#include "features/settings/sources_setup/tenant_row_widget.h"
 #include "support/screenshot.h"
 #include "support/source_page_fixture.h"
 #include "theme/dark_theme.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -260,14 +263,19 @@ private slots:
                         ScriptedResponse::json(status, "{}"));
         DataSourceSettingsPage* page = open("xero");
         QTRY_VERIFY(page->isReady() && !page->accountsLoading());
-        QCOMPARE(page->tenantRows().size(), 2);
+        AccountListView* list = page->accountList();
+        QCOMPARE(list->accounts()->rowCount(), 2);
         QCOMPARE(page->accountsCard()->titleLabel()->text(), QString("Connected Xero Tenants"));
-        QCOMPARE(page->tenantRows()[0]->removeButton()->toolTip(), QString("Remove"));
+        const QPoint remove = list->removeButtonRect(0).center();
+        QHelpEvent help(QEvent::ToolTip, remove, list->viewport()->mapToGlobal(remove));
+        QApplication::sendEvent(list->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), QString("Remove"));
+        QToolTip::hideText();
         screenshot(m_f->window.get(), "source_settings_xero");
         const int start = sourcesRefreshSignal().value();
         const int loads =
             int(m_f->service.requestsTo(SourcePageFixture::kXeroOrganisations).size());
-        page->tenantRows()[0]->removeButton()->click();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, remove);
         QVERIFY(page->isBusy());
         QTRY_VERIFY(!page->isBusy());
         QCOMPARE(m_f->popups().size(), 1);

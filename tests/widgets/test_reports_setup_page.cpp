@@ -2,6 +2,7 @@
 #include "components/outlined_box.h"
 #include "components/round_button_widget.h"
 #include "components/searchable_drop_down.h"
+#include "core/plain_tool_tip.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/reports_setup/report_filter_controls.h"
 #include "features/settings/reports_setup/report_form_tab.h"
@@ -335,7 +336,7 @@ private slots:
         QCOMPARE(cell(0, ReportRowsModel::filters),
                  "Status: To Do, Done | Priority: urgent | 2 assignees selected");
         QCOMPARE(rows->data(rows->index(0, ReportRowsModel::filters), Qt::ToolTipRole).toString(),
-                 cell(0, ReportRowsModel::filters));
+                 plainToolTip(cell(0, ReportRowsModel::filters)));
         QCOMPARE(cell(0, ReportRowsModel::frequency), "Daily");
         QCOMPARE(cell(1, ReportRowsModel::source), "-");
         QCOMPARE(cell(1, ReportRowsModel::tool), "loose");

@@ -2,10 +2,10 @@
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
 #include "features/settings/frame/settings_page_frame.h"
+#include "features/settings/sources_setup/account_list.h"
 #include "features/settings/sources_setup/google_drive_file_picker_page.h"
 #include "features/settings/sources_setup/multi_tenant_page.h"
 #include "features/settings/sources_setup/sharepoint/sharepoint_site_addition_page.h"
-#include "features/settings/sources_setup/tenant_list_row.h"
 #include "local_service/demo_datasources.h"
 #include "support/screenshot.h"
 #include "support/source_page_fixture.h"
@@ -36,9 +36,25 @@ template <typename Button> Button* buttonIn(QWidget* widget, const QString& labe
 
 QStringList rowNames(const MultiTenantPage& page) {
     QStringList names;
-    for (TenantListRow* row : page.rows())
-        names.append(row->item().tenantName);
+    const AccountListModel* accounts = page.accountList()->accounts();
+    for (int row = 0; row < accounts->rowCount(); ++row)
+        names.append(accounts->row(row).name);
     return names;
+}
+
+int rowCount(const MultiTenantPage* page) {
+    return page->accountList()->accounts()->rowCount();
+}
+
+// Whether a row's "Remove" does anything: only an account with an id can be removed.
+bool removable(const MultiTenantPage* page, int row) {
+    return page->accountList()->accounts()->row(row).id.has_value();
+}
+
+// A click on a row's "Remove", where the row draws it.
+void clickRemove(const MultiTenantPage* page, int row) {
+    AccountListView* list = page->accountList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->removeButtonRect(row).center());
 }
 
 } // namespace
@@ -104,7 +120,7 @@ private slots:
         MultiTenantPage* page = openAccounts(xero);
         QVERIFY(page->isBusy());
         QTRY_VERIFY(!page->isBusy());
-        QVERIFY(page->rows().isEmpty());
+        QCOMPARE(rowCount(page), 0);
         QVERIFY(!m_f->topDialog<AlertDialog>());
         if (xero) {
             QVERIFY(!page->emptyLabel());
@@ -166,8 +182,8 @@ private slots:
         serveTwins(xero);
         m_f->service.on("POST", removalPath(xero), ScriptedResponse::json(200, "{}"));
         MultiTenantPage* page = openAccounts(xero);
-        QTRY_COMPARE(page->rows().size(), 2);
-        page->rows()[1]->removeButton()->click();
+        QTRY_COMPARE(rowCount(page), 2);
+        clickRemove(page, 1);
         QTRY_COMPARE(m_f->service.requestsTo(removalPath(xero)).size(), 1);
         QCOMPARE(m_f->service.requestsTo(removalPath(xero))[0].formFields().value(field),
                  xero ? QString("t-2") : QString("r-2"));
@@ -192,7 +208,7 @@ private slots:
         addDemoDataSourceRoutes(m_f->service);
         MultiTenantPage* page = openAccounts(xero);
         QTRY_COMPARE(rowNames(*page), names);
-        QVERIFY(page->rows()[0]->removeButton()->isActive());
+        QVERIFY(removable(page, 0));
         screenshot(m_f->window.get(), xero ? "xero_accounts" : "quickbooks_accounts");
     }
 
@@ -201,8 +217,8 @@ private slots:
         m_f->service.on("POST", kCompanyRemoval,
                         ScriptedResponse::json(404, R"({"server_message":"No such company."})"));
         MultiTenantPage* page = openAccounts(false);
-        QTRY_COMPARE(page->rows().size(), 2);
-        page->rows()[0]->removeButton()->click();
+        QTRY_COMPARE(rowCount(page), 2);
+        clickRemove(page, 0);
         QTRY_COMPARE(m_f->popups(),
                      (QList<std::pair<QString, QString>>{
                          {"Remove Tenant Failed",
@@ -237,11 +253,11 @@ private slots:
                         ScriptedResponse::json(
                             200, R"({"companies":[{"company_name":5},{"realm_id":"r-9"}]})"));
         MultiTenantPage* page = openAccounts(false);
-        QTRY_COMPARE(page->rows().size(), 2);
+        QTRY_COMPARE(rowCount(page), 2);
         QCOMPARE(rowNames(*page), (QStringList{"(unnamed)", "(unnamed)"}));
-        QVERIFY(!page->rows()[0]->removeButton()->isActive());
-        QVERIFY(page->rows()[1]->removeButton()->isActive());
-        page->rows()[0]->removeButton()->click();
+        QVERIFY(!removable(page, 0));
+        QVERIFY(removable(page, 1));
+        clickRemove(page, 0);
         QVERIFY(!page->isBusy());
 
         // An answer of another shape ends the busy state and tells what was wrong.
@@ -250,7 +266,7 @@ private slots:
         page->headerButton()->click(); // Check connected
         QVERIFY(waitForAlert());
         QVERIFY(!page->isBusy());
-        QCOMPARE(page->rows().size(), 2);
+        QCOMPARE(rowCount(page), 2);
         QVERIFY(m_f->service.requestsTo(kCompanyRemoval).isEmpty());
     }
 

@@ -1,6 +1,8 @@
+#include "app/router/route_table.h"
 #include "components/form_text_input_widget.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
+#include "core/json.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/users/add_client_dialog.h"
 #include "features/users/bulk_invite_dialog.h"
@@ -111,6 +113,37 @@ private slots:
         QCOMPARE(m_f->router.location(), QString("/settings/user-setup/client-management/7"));
     }
 
+    // A client's id is the service's text: whatever it holds, the route leads to that client.
+    void clientRouteKeepsTheIdWhole_data() {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("slash") << "7/../user-permissions";
+        QTest::newRow("query") << "7?clientId=8";
+        QTest::newRow("fragment") << "7#top";
+        QTest::newRow("percent") << "7%2F8";
+        QTest::newRow("blank and plus") << "a b+c";
+    }
+    void clientRouteKeepsTheIdWhole() {
+        QFETCH(QString, id);
+        m_f->signIn(20);
+        m_f->service.on(
+            "GET", PeopleFixture::kClients,
+            ScriptedResponse::json(
+                200, "{\"clients\":[{\"user_profile_id\":" +
+                         QByteArray::fromStdString(Json(json::toStd(id)).dump()) +
+                         R"(,"is_active":true,"first_name":"Ann","last_name":"Lee","email":"a@x",)"
+                         R"("tenancies":[],"tenancy_count":0,"has_all_permissions":false}]})"));
+        UserSetupPage* page = open();
+        QTRY_COMPARE(page->clientList()->people()->rowCount(), 1);
+        PeopleListView* list = page->clientList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->people()->index(0)).center() - QPoint(60, 0));
+        const auto match = route_table::match(m_f->router.location());
+        QVERIFY(match);
+        QCOMPARE(match->name, QString("clientManagement"));
+        QCOMPARE(match->pathParameter("clientId"), id);
+        QVERIFY(match->query.isEmpty());
+    }
+
     void agentSeesOnlyClients() {
         m_f->signIn(20);
         serveLists();
@@ -135,6 +168,25 @@ private slots:
         m_f->topPopup()->actionButton()->click();
         QTRY_COMPARE(page->agents().size(), 3);
         QCOMPARE(page->clientList()->people()->rowCount(), 2);
+    }
+
+    // The load's failure popup is the page's: failed retries never stack it, and it goes when
+    // the page goes.
+    void failurePopupGoesWithThePage() {
+        m_f->signIn(10);
+        m_f->service.on("GET", PeopleFixture::kUsers, ScriptedResponse::json(500, ""));
+        UserSetupPage* page = open();
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            QTRY_COMPARE(m_f->service.requestsTo(PeopleFixture::kUsers).size(), attempt);
+            QTRY_VERIFY(!page->isBusy());
+            QTRY_COMPARE(m_f->popups().size(), 1);
+            QCOMPARE(m_f->popups().first().first, QString("Fetching User Data Failed"));
+            if (attempt < 3)
+                QTest::mouseClick(m_f->topPopup()->actionButton(), Qt::LeftButton);
+        }
+        page->deleteLater(); // as the router lets a page go
+        QTRY_VERIFY(!m_page);
+        QTRY_VERIFY(m_f->popups().isEmpty());
     }
 
     void deletingAnAgentReloadsAndReportsFailure() {

@@ -106,6 +106,16 @@ const QList<RouteDefinition>& routes() {
     return table;
 }
 
+QString locationOf(const QString& name, const QHash<QString, QString>& parameters,
+                   const QList<QPair<QString, QString>>& query) {
+    for (const RouteDefinition& route : routes()) {
+        if (route.name == name)
+            return route_location::build(substitute(route.path, parameters), query);
+    }
+    Q_ASSERT_X(false, "route_table::locationOf", qPrintable(name));
+    return QStringLiteral("/");
+}
+
 std::optional<RouteMatch> match(const QString& location) {
     const QString path = route_location::pathOf(location);
     if (!path.startsWith(QLatin1Char('/')))

@@ -2,7 +2,9 @@
 
 #include "app/router/route_match.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -23,6 +25,12 @@ const QList<RouteDefinition>& routes();
 
 // The first route whose path matches the location's path; nothing when none does.
 std::optional<RouteMatch> match(const QString& location);
+
+// The location of the named route, its path parameters filled in and the query appended, every
+// value encoded so that it decodes back to the same text: an id holding "/", "?", "#" or "%"
+// stays one parameter and changes nothing else. Names are the table's; an unknown one is "/".
+QString locationOf(const QString& name, const QHash<QString, QString>& parameters,
+                   const QList<QPair<QString, QString>>& query = {});
 
 // The routes on the way from the top of the table to the matched one, the top first and the
 // match itself last; those above it are matched on their own paths, without a query.

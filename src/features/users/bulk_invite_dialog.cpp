@@ -5,6 +5,7 @@
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
 #include "components/titled_widget.h"
+#include "core/plain_tool_tip.h"
 #include "core/task_utils.h"
 #include "features/users/user_icons.h"
 #include "theme/dark_theme.h"
@@ -123,7 +124,7 @@ void BulkInviteDialog::showName() {
     // Cut to the field once it has its width; until then the whole name.
     const int room = edit->isVisible() ? edit->width() - 16 : 0;
     edit->setText(room > 0 ? edit->fontMetrics().elidedText(name, Qt::ElideMiddle, room) : name);
-    edit->setToolTip(name);
+    edit->setToolTip(plainToolTip(name));
 }
 
 void BulkInviteDialog::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "app/router/app_router.h"
 #include "components/custom_popup_dialog.h"
+#include "components/page_notice.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/datasources.h"
@@ -277,15 +278,16 @@ QCoro::Task<> ClientManagementPage::fetchClient() {
     showClient();
     setLoading(false);
     if (failed)
-        CustomPopupDialog::show(
-            this,
-            QStringLiteral("Fetching client data failed, please try again or contact your "
-                           "administrator."),
-            QStringLiteral("Fetching Client Data Failed"), QStringLiteral("Close"),
-            QStringLiteral("Try Again"), [self] {
-                if (self)
-                    startDetached(self->fetchClient(), "Loading the client failed");
-            });
+        page_notice::keep(
+            this, CustomPopupDialog::open(
+                      this,
+                      QStringLiteral("Fetching client data failed, please try again or contact "
+                                     "your administrator."),
+                      QStringLiteral("Fetching Client Data Failed"), QStringLiteral("Close"),
+                      QStringLiteral("Try Again"), [self] {
+                          if (self)
+                              startDetached(self->fetchClient(), "Loading the client failed");
+                      }));
 }
 
 QCoro::Task<> ClientManagementPage::refreshClient() {

@@ -1,7 +1,9 @@
 #include "features/users/user_setup_page.h"
 
 #include "app/router/app_router.h"
+#include "app/router/route_table.h"
 #include "components/custom_popup_dialog.h"
+#include "components/page_notice.h"
 #include "components/underline_tab_bar.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
@@ -141,8 +143,9 @@ UserSetupPage::UserSetupPage(AuthProvider& auth, AppRouter& router,
     connect(m_clientList, &PeopleListView::actionPressed, this, &UserSetupPage::onClientAction);
     connect(m_clientList, &PeopleListView::rowPressed, this, [this](int row) {
         if (row >= 0 && row < m_shownClients.size())
-            m_router.go(QStringLiteral("/settings/user-setup/client-management/") +
-                        m_shownClients[row].profileId);
+            m_router.go(route_table::locationOf(
+                QStringLiteral("clientManagement"),
+                {{QStringLiteral("clientId"), m_shownClients[row].profileId}}));
     });
     m_tabs->addTab(QStringLiteral("Clients"));
     m_views->addWidget(
@@ -230,15 +233,16 @@ QCoro::Task<> UserSetupPage::fetchUsers() {
         co_return;
     setLoading(false);
     if (failed) {
-        CustomPopupDialog::show(
-            this,
-            QStringLiteral("Fetching user data failed, please try again or contact you "
-                           "administrator."),
-            QStringLiteral("Fetching User Data Failed"), QStringLiteral("Close"),
-            QStringLiteral("Try Again"), [self] {
-                if (self)
-                    startDetached(self->fetchUsers(), "Loading the firm's people failed");
-            });
+        page_notice::keep(
+            this, CustomPopupDialog::open(
+                      this,
+                      QStringLiteral("Fetching user data failed, please try again or contact you "
+                                     "administrator."),
+                      QStringLiteral("Fetching User Data Failed"), QStringLiteral("Close"),
+                      QStringLiteral("Try Again"), [self] {
+                          if (self)
+                              startDetached(self->fetchUsers(), "Loading the firm's people failed");
+                      }));
         co_return;
     }
     if (m_auth.userType() != UserType::client)

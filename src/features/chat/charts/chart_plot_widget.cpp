@@ -1,6 +1,7 @@
 #include "features/chat/charts/chart_plot_widget.h"
 
 #include "components/pixel_math.h"
+#include "core/plain_tool_tip.h"
 #include "theme/dark_theme.h"
 
 #include <QHelpEvent>
@@ -296,10 +297,7 @@ bool ChartPlotWidget::event(QEvent* event) {
             turn.rotate(label.rotation);
             turn.translate(-box.center().x(), -box.center().y());
             if (turn.map(QPolygonF(box)).containsPoint(help->pos(), Qt::OddEvenFill)) {
-                // Service text: shown as written, never read as markup.
-                QToolTip::showText(help->globalPos(),
-                                   Qt::convertFromPlainText(*label.tooltip, Qt::WhiteSpaceNormal),
-                                   this);
+                QToolTip::showText(help->globalPos(), plainToolTip(*label.tooltip), this);
                 return true;
             }
         }

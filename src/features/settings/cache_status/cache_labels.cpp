@@ -10,11 +10,6 @@ Truncated truncate(const QString& text, int length) {
     return {text.left(length) + QChar(0x2026), text};
 }
 
-QString plainToolTip(const QString& text) {
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() +
-           QStringLiteral("</p>");
-}
-
 QString mimeTypeToLabel(const std::optional<QString>& mimeType) {
     if (!mimeType)
         return QStringLiteral("-");

@@ -19,9 +19,6 @@ struct Truncated {
 };
 Truncated truncate(const QString& text, int length);
 
-// A tooltip that shows the text as it is: a tooltip reads markup, so the text is escaped.
-QString plainToolTip(const QString& text);
-
 // The short label of a MIME type ("PDF", "XLSX"), the part after its last "/" for the others,
 // "-" without one.
 QString mimeTypeToLabel(const std::optional<QString>& mimeType);

@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "components/alert_dialog.h"
 #include "components/custom_popup_dialog.h"
+#include "components/page_notice.h"
 #include "components/raised_button.h"
 #include "components/text_hover_button.h"
 #include "components/text_label.h"
@@ -241,11 +242,12 @@ void CacheStatusScreen::showFailure() {
         if (self)
             startDetached(self->checkCacheStatus(), "Loading the cache status failed");
     }));
-    if (!alert->openOver(this, true)) {
+    OverlayLayer* layer = alert->openOver(this, true);
+    if (!layer) {
         delete alert;
         return;
     }
-    connect(this, &QObject::destroyed, alert, &AlertDialog::closeDialog);
+    page_notice::keep(this, layer);
 }
 
 QCoro::Task<> CacheStatusScreen::_loadSiteNames() {

@@ -1,5 +1,6 @@
 #include "features/settings/cache_status/cached_files_model.h"
 
+#include "core/plain_tool_tip.h"
 #include "features/settings/cache_status/cache_labels.h"
 #include "features/settings/sources_setup/entry_fields.h"
 
@@ -93,7 +94,7 @@ QVariant CachedFilesModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole)
             return shown.shown;
         if (role == Qt::ToolTipRole && shown.tooltip)
-            return cache_labels::plainToolTip(*shown.tooltip);
+            return plainToolTip(*shown.tooltip);
         if (role == Qt::AccessibleTextRole)
             return file.fileName;
         return {};
@@ -104,7 +105,7 @@ QVariant CachedFilesModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole)
             return shown.shown;
         if (role == Qt::ToolTipRole && shown.tooltip)
-            return cache_labels::plainToolTip(*shown.tooltip);
+            return plainToolTip(*shown.tooltip);
         if (role == Qt::AccessibleTextRole)
             return name;
         return {};

@@ -87,17 +87,24 @@ QWidget* ReportListTab::shownBody() const {
     return m_body->currentWidget();
 }
 
-void ReportListTab::showReports(const Json& reports, const Json& availableTools, bool loading) {
+void ReportListTab::showReports(const SharedReports& reports, const Json& availableTools,
+                                quint64 revision, bool loading) {
     m_refresh->setEnabled(!loading);
-    QList<Json> rows = reportRows(reports);
-    const bool any = !rows.isEmpty();
-    m_table->rows()->setRows(std::move(rows), availableTools);
+    if (m_shownRevision != revision) {
+        m_shownRevision = revision;
+        m_table->rows()->setReports(reports, availableTools);
+        showTestButtons(*reports);
+    }
+    const bool any = m_table->rows()->rowCount() > 0;
     m_body->setCurrentIndex(loading ? 0 : (any ? 1 : 2));
+}
 
+void ReportListTab::showTestButtons(const Json& reports) {
+    static const Json kNone = Json::object();
     QList<std::pair<QString, qint64>> tests;
     if (reports.is_array()) {
         for (const Json& report : reports) {
-            const Json object = report.is_object() ? report : Json::object();
+            const Json& object = report.is_object() ? report : kNone;
             tests.append({tr("Test ") + textOr(object, "frequency_label", tr("Report")),
                           integerMember(object, "frequency").value_or(0)});
         }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "features/settings/reports_setup/report_rows_model.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class IconButtonWidget;
 class ProgressIndicatorWidget;
@@ -28,7 +30,11 @@ public:
 
     explicit ReportListTab(QWidget* parent = nullptr);
 
-    void showReports(const Json& reports, const Json& availableTools, bool loading);
+    // Shows the reports' rows and test buttons, rebuilt only when the revision (of the reports
+    // and tools the page holds) differs from the one shown: a redraw for another reason costs
+    // nothing however long the list.
+    void showReports(const SharedReports& reports, const Json& availableTools, quint64 revision,
+                     bool loading);
 
     IconButtonWidget* refreshButton() const { return m_refresh; }
     ReportTableView* table() const { return m_table; }
@@ -39,6 +45,8 @@ public:
     const QList<RoundButtonWidget*>& testButtons() const { return m_testButtons; }
 
 private:
+    void showTestButtons(const Json& reports);
+
     IconButtonWidget* m_refresh;
     QStackedWidget* m_body;
     ReportTableView* m_table;
@@ -48,4 +56,5 @@ private:
     QList<RoundButtonWidget*> m_testButtons;
     // The label and frequency of each test button, to rebuild them only when they change.
     QList<std::pair<QString, qint64>> m_tests;
+    std::optional<quint64> m_shownRevision;
 };

@@ -1,5 +1,6 @@
 #include "features/settings/reports_setup/report_rows_model.h"
 
+#include "core/plain_tool_tip.h"
 #include "features/settings/reports_setup/report_columns.h"
 #include "features/settings/reports_setup/report_rules.h"
 #include "features/users/user_icons.h"
@@ -63,17 +64,32 @@ int widestWord(const QString& text, const QFontMetrics& metrics) {
 
 } // namespace
 
-void ReportRowsModel::setRows(QList<Json> rows, const Json& availableTools) {
+void ReportRowsModel::setReports(SharedReports reports, const Json& availableTools) {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_reports = reports ? std::move(reports) : std::make_shared<const Json>(Json::array());
+    m_places = report_rules::reportRowPlaces(*m_reports);
     m_summaries.clear();
-    for (const Json& row : m_rows)
-        m_summaries.append(report_rules::filterSummary(row, availableTools));
+    m_summaries.reserve(m_places.size());
+    // A row's summary reads only its tool entry's own members.
+    for (int index = 0; index < m_places.size(); ++index)
+        m_summaries.append(report_rules::filterSummary(toolOf(index), availableTools));
     endResetModel();
 }
 
+const Json& ReportRowsModel::reportOf(int index) const {
+    return (*m_reports)[size_t(m_places[index].report)];
+}
+
+const Json& ReportRowsModel::toolOf(int index) const {
+    return reportOf(index).at("tools")[size_t(m_places[index].tool)];
+}
+
+Json ReportRowsModel::row(int index) const {
+    return report_rules::reportRow(reportOf(index), toolOf(index));
+}
+
 int ReportRowsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_places.size());
 }
 
 int ReportRowsModel::columnCount(const QModelIndex& parent) const {
@@ -81,13 +97,15 @@ int ReportRowsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_places.size())
         return {};
-    const Json& row = m_rows[index.row()];
-    // The summary, which may be cut, carries its whole text as a tooltip.
-    const bool cut = index.column() == Column::filters;
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole ||
-        (role == Qt::ToolTipRole && cut)) {
+    const Json& row = toolOf(index.row());
+    // The summary, which may be cut, carries its whole text as a tooltip, shown as text.
+    if (role == Qt::ToolTipRole)
+        return index.column() == Column::filters
+                   ? QVariant(plainToolTip(data(index, Qt::DisplayRole).toString()))
+                   : QVariant();
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         switch (index.column()) {
         case Column::source:
             return textOr(row, "datasource_display", textOr(row, "datasource", "-"));
@@ -98,7 +116,7 @@ QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
         case Column::filters:
             return m_summaries[index.row()];
         case Column::frequency:
-            return textOr(row, "_frequency_label", "-");
+            return textOr(reportOf(index.row()), "frequency_label", "-");
         default:
             return role == Qt::AccessibleTextRole ? QVariant(tr("Edit tool, Remove tool"))
                                                   : QVariant();

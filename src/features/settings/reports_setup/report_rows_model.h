@@ -1,15 +1,23 @@
 #pragma once
 
 #include "core/json.h"
+#include "features/settings/reports_setup/report_rules.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <memory>
+
+// The reports as the page holds them, shared with the list that shows them.
+using SharedReports = std::shared_ptr<const Json>;
+
 // The report list: one row per tool of every report, with the six columns Source, Tool,
 // Org/Company, Filters, Freq and the row's two buttons. Painted by delegates, no widget per row.
-// Each column is as wide as its texts; only the filter summary is ever cut.
+// Each column is as wide as its texts; only the filter summary is ever cut. The rows are read
+// from the reports where they stand; a row's own copy is made only when one is asked for (to edit
+// or remove it).
 class ReportRowsModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -18,8 +26,9 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(QList<Json> rows, const Json& availableTools);
-    const Json& row(int index) const { return m_rows[index]; }
+    void setReports(SharedReports reports, const Json& availableTools);
+    // The report tool row (report_rules::reportRow) at the index.
+    Json row(int index) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,7 +36,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<Json> m_rows;
+    const Json& reportOf(int index) const;
+    const Json& toolOf(int index) const;
+
+    SharedReports m_reports = std::make_shared<const Json>(Json::array());
+    QList<report_rules::RowPlace> m_places;
     QStringList m_summaries;
 };
 

@@ -155,27 +155,39 @@ Json buildToolEntry(const Json& tool, const std::optional<Json>& tenant,
     return entry;
 }
 
-QList<Json> reportRows(const Json& reports) {
-    QList<Json> rows;
+QList<RowPlace> reportRowPlaces(const Json& reports) {
+    QList<RowPlace> places;
     if (!reports.is_array())
-        return rows;
-    for (const Json& report : reports) {
-        const Json* tools = listMember(report, "tools");
+        return places;
+    for (qsizetype r = 0; r < qsizetype(reports.size()); ++r) {
+        const Json* tools = listMember(reports[size_t(r)], "tools");
         if (!tools)
             continue;
-        for (const Json& entry : *tools) {
-            if (!entry.is_object())
-                continue;
-            Json row = entry;
-            if (const Json* id = member(report, "id"))
-                row["id"] = *id;
-            else
-                row.erase("id");
-            const Json* frequency = member(report, "frequency");
-            row["_frequency"] = frequency ? *frequency : Json(0);
-            row["_frequency_label"] = json::toStd(textOr(report, "frequency_label", "-"));
-            rows.append(row);
+        for (qsizetype t = 0; t < qsizetype(tools->size()); ++t) {
+            if ((*tools)[size_t(t)].is_object())
+                places.append({r, t});
         }
+    }
+    return places;
+}
+
+Json reportRow(const Json& report, const Json& entry) {
+    Json row = entry;
+    if (const Json* id = member(report, "id"))
+        row["id"] = *id;
+    else
+        row.erase("id");
+    const Json* frequency = member(report, "frequency");
+    row["_frequency"] = frequency ? *frequency : Json(0);
+    row["_frequency_label"] = json::toStd(textOr(report, "frequency_label", "-"));
+    return row;
+}
+
+QList<Json> reportRows(const Json& reports) {
+    QList<Json> rows;
+    for (const RowPlace& place : reportRowPlaces(reports)) {
+        const Json& report = reports[size_t(place.report)];
+        rows.append(reportRow(report, report.at("tools")[size_t(place.tool)]));
     }
     return rows;
 }

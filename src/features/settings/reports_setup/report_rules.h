@@ -57,6 +57,15 @@ Json buildToolEntry(const Json& tool, const std::optional<Json>& tenant,
 
 // One row per tool of every report, carrying the report's id, frequency and label.
 QList<Json> reportRows(const Json& reports);
+// Where those rows come from, in their order: the report's index and the tool's index in its
+// "tools" (the entries that are objects only).
+struct RowPlace {
+    qsizetype report;
+    qsizetype tool;
+};
+QList<RowPlace> reportRowPlaces(const Json& reports);
+// The row of one report's tool entry.
+Json reportRow(const Json& report, const Json& entry);
 
 // The row's filters in one line, e.g. "Status: Open, Done | 3 assignees selected".
 QString filterSummary(const Json& row, const Json& availableTools);

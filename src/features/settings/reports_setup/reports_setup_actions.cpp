@@ -77,6 +77,7 @@ QCoro::Task<> ReportsSetupPage::fetchAvailableTools() {
     if (answer && answer->is_object()) {
         AvailableTools read = readAvailableTools(*answer);
         m_availableTools = std::move(read.tools);
+        ++m_reportsRevision;
         m_tenantsBySource = std::move(read.tenantsBySource);
         m_frequencyChoices = std::move(read.frequencyChoices);
         filterToolsForSelectedSource();
@@ -101,8 +102,10 @@ QCoro::Task<> ReportsSetupPage::fetchReports() {
     }
     if (!self)
         co_return;
-    if (reports)
-        m_reports = std::move(*reports);
+    if (reports) {
+        m_reports = std::make_shared<const Json>(std::move(*reports));
+        ++m_reportsRevision;
+    }
     m_reportsLoading = false;
     redraw();
 }

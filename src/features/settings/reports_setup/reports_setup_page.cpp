@@ -158,7 +158,7 @@ void ReportsSetupPage::setLoading(bool loading) {
 void ReportsSetupPage::redraw() {
     m_frame->setBusy(m_isLoading);
     redrawForm();
-    m_list->showReports(m_reports, m_availableTools, m_reportsLoading);
+    m_list->showReports(m_reports, m_availableTools, m_reportsRevision, m_reportsLoading);
 }
 
 void ReportsSetupPage::redrawForm() {

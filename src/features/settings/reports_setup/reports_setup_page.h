@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "features/settings/reports_setup/report_rows_model.h"
 
 #include <QHash>
 #include <QList>
@@ -51,7 +52,7 @@ public:
     const QHash<QString, bool>& dynamicLoading() const { return m_dynamicLoading; }
     // A filter without an entry has no error.
     const QHash<QString, QString>& dynamicErrors() const { return m_dynamicErrors; }
-    const Json& reports() const { return m_reports; }
+    const Json& reports() const { return *m_reports; }
     bool reportsLoading() const { return m_reportsLoading; }
     const std::optional<Json>& editingRow() const { return m_editingRow; }
 
@@ -120,8 +121,11 @@ private:
     Json m_dynamicOptions = Json::object();
     QHash<QString, bool> m_dynamicLoading;
     QHash<QString, QString> m_dynamicErrors;
-    Json m_reports = Json::array();
+    // Shared with the report list, which reads its rows where they stand.
+    SharedReports m_reports = std::make_shared<const Json>(Json::array());
     bool m_reportsLoading = false;
+    // Counts the replacements of the reports and of the tools, which the list's rows are made of.
+    quint64 m_reportsRevision = 0;
     std::optional<Json> m_editingRow;
     // Counts up whenever the dynamic options are emptied (a new tool, tenant or reset): a load
     // begun before belongs to an earlier choice and is dropped.

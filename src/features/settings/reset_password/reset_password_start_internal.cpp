@@ -1,6 +1,7 @@
 #include "features/settings/reset_password/reset_password_start_internal.h"
 
 #include "app/router/app_router.h"
+#include "app/router/route_table.h"
 #include "components/custom_popup_dialog.h"
 #include "core/app_error.h"
 #include "core/wembra_ai_handler/account.h"
@@ -8,7 +9,6 @@
 #include "features/settings/frame/settings_page_frame.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 ResetPasswordStartInternal::ResetPasswordStartInternal(AppRouter& router, QWidget* parent)
@@ -69,6 +69,6 @@ QCoro::Task<> ResetPasswordStartInternal::submit() {
     setLoading(false);
     co_await std::move(closed);
     if (self)
-        router.go(QStringLiteral("/settings/reset-password/continue/") +
-                  QString::fromLatin1(QUrl::toPercentEncoding(*email)));
+        router.go(route_table::locationOf(QStringLiteral("resetPasswordContinue"),
+                                          {{QStringLiteral("email"), *email}}));
 }

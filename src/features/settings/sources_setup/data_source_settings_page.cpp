@@ -15,13 +15,13 @@
 #include "datasources/data_source_registry.h"
 #include "datasources/invalid_argument_error.h"
 #include "features/settings/frame/settings_page_frame.h"
+#include "features/settings/sources_setup/account_list.h"
 #include "features/settings/sources_setup/guide_start_button.h"
 #include "features/settings/sources_setup/settings_card_widget.h"
 #include "features/settings/sources_setup/source_logo_box.h"
 #include "features/settings/sources_setup/sources_refresh_signal.h"
 #include "features/settings/sources_setup/status_badge_widget.h"
 #include "features/settings/sources_setup/status_sentence.h"
-#include "features/settings/sources_setup/tenant_row_widget.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
 
@@ -34,6 +34,9 @@
 #include <cstdio>
 
 namespace {
+
+// The rows the accounts card shows before its list scrolls.
+constexpr int kShownAccounts = 6;
 
 const QString kSharepointSites =
     QStringLiteral("/settings/sources-setup/sharepoint/sharepoint-addition");
@@ -179,11 +182,7 @@ void DataSourceSettingsPage::buildMainView() {
     if (m_handler->supportsMultiTenant()) {
         column->addSpacing(16);
         m_accountsCard = new SettingsCardWidget(m_handler->multiTenantTitle(), content);
-        m_accountsBody = new QWidget(m_accountsCard);
-        auto* body = new QVBoxLayout(m_accountsBody);
-        body->setContentsMargins(0, 0, 0, 0);
-        body->setSpacing(0);
-        m_accountsCard->content()->addWidget(m_accountsBody);
+        buildAccountsCard();
         column->addWidget(m_accountsCard);
         m_targets.set(kAccountsKey, m_accountsCard);
     }
@@ -272,57 +271,70 @@ void DataSourceSettingsPage::redrawActions() {
         });
 }
 
+void DataSourceSettingsPage::buildAccountsCard() {
+    const AppTheme& theme = darkTheme();
+    const QPointer<DataSourceSettingsPage> self(this);
+    m_addAccount = new RoundButtonWidget(
+        QStringLiteral("Add account"),
+        [self] {
+            if (self)
+                startDetached(self->_onReconnect(true), "Adding an account failed");
+        },
+        true, m_accountsCard);
+    m_addAccount->setFixedWidth(160);
+    m_accountsCard->setTrailing(m_addAccount);
+
+    m_accountsLoadingBox = new QWidget(m_accountsCard);
+    auto* loading = new QVBoxLayout(m_accountsLoadingBox);
+    loading->setContentsMargins(0, 24, 0, 24);
+    loading->addWidget(new ProgressIndicatorWidget(m_accountsLoadingBox), 0, Qt::AlignHCenter);
+    m_accountsCard->content()->addWidget(m_accountsLoadingBox);
+
+    m_noAccounts = new QWidget(m_accountsCard);
+    auto* none = new QVBoxLayout(m_noAccounts);
+    none->setContentsMargins(0, 18, 0, 18);
+    none->setSpacing(8);
+    none->addWidget(textLabel(QStringLiteral("No accounts connected yet"), theme.text.titleMedium,
+                              theme.colors.onSurface, m_noAccounts));
+    none->addWidget(textLabel(QStringLiteral("Connect your first account to get started."),
+                              theme.text.bodyMedium, faint(), m_noAccounts));
+    m_accountsCard->content()->addWidget(m_noAccounts);
+
+    m_accountList = new AccountListView(AccountRowStyle::sourcePage, m_accountsCard);
+    m_accountList->setAccessibleName(m_handler->multiTenantTitle());
+    connect(m_accountList, &AccountListView::removePressed, this, [this](int row) {
+        const AccountRow& account = m_accountList->accounts()->row(row);
+        if (account.id)
+            startDetached(_onRemoveTenant(*account.id, account.name), "Removing an account failed");
+    });
+    m_accountsCard->content()->addWidget(m_accountList);
+}
+
+void DataSourceSettingsPage::showTenants() {
+    if (!m_accountList)
+        return;
+    QList<AccountRow> rows;
+    rows.reserve(m_tenants.size());
+    for (const TenantInfo& tenant : std::as_const(m_tenants))
+        rows.append({tenant.name,
+                     tenant.id.isEmpty() ? std::nullopt : std::optional<QString>(tenant.id),
+                     tenant.status, tenant.lastAuth});
+    m_accountList->accounts()->setRows(std::move(rows));
+    // The card grows with its list up to a screenful of rows; a longer list scrolls inside it.
+    m_accountList->setFixedHeight(m_accountList->heightFor(kShownAccounts));
+}
+
 void DataSourceSettingsPage::redrawAccounts() {
     if (!m_accountsCard)
         return;
-    const AppTheme& theme = darkTheme();
-    auto* body = static_cast<QVBoxLayout*>(m_accountsBody->layout());
-    clearLayout(body);
-    m_tenantRows.clear();
-    m_accountsCard->setTrailing(nullptr);
     // The gap before the card stays when it is not drawn.
     m_accountsCard->setVisible(m_handler->status() == SourceStatus::connected);
-    const QPointer<DataSourceSettingsPage> self(this);
-    const auto addButton = [this, self](const QString& label) {
-        auto* button = new RoundButtonWidget(
-            label,
-            [self] {
-                if (self)
-                    startDetached(self->_onReconnect(true), "Adding an account failed");
-            },
-            true, m_accountsCard);
-        button->setFixedWidth(160);
-        m_accountsCard->setTrailing(button);
-    };
-    if (m_accountsLoading) {
-        body->addSpacing(24);
-        body->addWidget(new ProgressIndicatorWidget(m_accountsBody), 0, Qt::AlignHCenter);
-        body->addSpacing(24);
-        return;
-    }
-    if (m_tenants.isEmpty()) {
-        addButton(QStringLiteral("Add account"));
-        body->addSpacing(18);
-        body->addWidget(textLabel(QStringLiteral("No accounts connected yet"),
-                                  theme.text.titleMedium, theme.colors.onSurface, m_accountsBody));
-        body->addSpacing(8);
-        body->addWidget(textLabel(QStringLiteral("Connect your first account to get started."),
-                                  theme.text.bodyMedium, faint(), m_accountsBody));
-        body->addSpacing(18);
-        return;
-    }
-    addButton(QStringLiteral("+ Add account"));
-    for (const TenantInfo& tenant : std::as_const(m_tenants)) {
-        TenantListItem item{[self, name = tenant.name](const QString& id) {
-                                if (self)
-                                    startDetached(self->_onRemoveTenant(id, name),
-                                                  "Removing an account failed");
-                            },
-                            tenant.name, tenant.id};
-        auto* row = new TenantRowWidget(tenant, std::move(item), m_accountsBody);
-        body->addWidget(row);
-        m_tenantRows.append(row);
-    }
+    const bool none = !m_accountsLoading && m_tenants.isEmpty();
+    m_addAccount->setVisible(!m_accountsLoading);
+    m_addAccount->setLabel(none ? QStringLiteral("Add account") : QStringLiteral("+ Add account"));
+    m_accountsLoadingBox->setVisible(m_accountsLoading);
+    m_noAccounts->setVisible(none);
+    m_accountList->setVisible(!m_accountsLoading && !none);
 }
 
 void DataSourceSettingsPage::_setLoading(bool loading) {
@@ -381,6 +393,7 @@ QCoro::Task<> DataSourceSettingsPage::_loadTenants() {
     if (!self)
         co_return;
     m_tenants = std::move(tenants);
+    showTenants();
     m_accountsLoading = false;
     redraw();
 }

@@ -22,9 +22,9 @@ class QVBoxLayout;
 class RoundButtonWidget;
 class SettingsCardWidget;
 class SettingsPageFrame;
+class AccountListView;
 class SourceLogoBox;
 class StatusBadgeWidget;
-class TenantRowWidget;
 class WrapLayout;
 
 // The control page of one data source ("/settings/sources-setup/source/:key" and the SharePoint
@@ -63,7 +63,8 @@ public:
     // The action buttons shown, in order.
     QList<RoundButtonWidget*> actionButtons() const;
     RoundButtonWidget* actionButton(const QString& label) const;
-    QList<TenantRowWidget*> tenantRows() const { return m_tenantRows; }
+    // The accounts card's list: one row per account, with its remove button.
+    AccountListView* accountList() const { return m_accountList; }
     QPushButton* guideButton() const { return m_guideButton; }
     const GuideTargets& guideTargets() const { return m_targets; }
 
@@ -76,7 +77,10 @@ private:
     void buildMainView();
     void redraw();
     void redrawActions();
+    void buildAccountsCard();
     void redrawAccounts();
+    // Builds the list's rows once per load, not on every redraw.
+    void showTenants();
     void _setLoading(bool loading);
     void _maybeStartGuideIfReady();
 
@@ -114,6 +118,8 @@ private:
     WrapLayout* m_actions = nullptr;
     QList<RoundButtonWidget*> m_actionButtons;
     SettingsCardWidget* m_accountsCard = nullptr;
-    QWidget* m_accountsBody = nullptr;
-    QList<TenantRowWidget*> m_tenantRows;
+    RoundButtonWidget* m_addAccount = nullptr;
+    QWidget* m_accountsLoadingBox = nullptr;
+    QWidget* m_noAccounts = nullptr;
+    AccountListView* m_accountList = nullptr;
 };

@@ -98,17 +98,19 @@ void GoogleDriveFilePickerPage::redraw() {
         });
     }
     m_headerButton->setAccessibleName(m_headerButton->text());
-    QStringList names;
-    if (m_files) {
-        names.reserve(qsizetype(m_files->size()));
-        for (const Json& file : *m_files)
-            names.append(entry_fields::name(file, "name"));
-    }
-    if (names != m_model->stringList())
-        m_model->setStringList(names);
-    const bool empty = names.isEmpty();
+    const bool empty = m_model->rowCount() == 0;
     m_empty->setVisible(empty);
     m_list->setVisible(!empty);
+}
+
+void GoogleDriveFilePickerPage::showFiles(const std::optional<Json>& files) {
+    QStringList names;
+    if (files) {
+        names.reserve(qsizetype(files->size()));
+        for (const Json& file : *files)
+            names.append(entry_fields::name(file, "name"));
+    }
+    m_model->setStringList(names);
 }
 
 QCoro::Task<> GoogleDriveFilePickerPage::_loadGoogleDriveFiles() {
@@ -126,8 +128,9 @@ QCoro::Task<> GoogleDriveFilePickerPage::_loadGoogleDriveFiles() {
     if (!self)
         co_return;
     if (tag == m_loadTag) {
-        if (!failure)
-            m_files = std::move(files);
+        if (!failure) {
+            showFiles(files);
+        }
         m_pickerOpened = false;
         m_busy = false;
         redraw();

@@ -33,8 +33,6 @@ public:
 
     bool isBusy() const { return m_busy; }
     bool pickerOpened() const { return m_pickerOpened; }
-    // Nothing when the service's answer named no files.
-    const std::optional<Json>& files() const { return m_files; }
     SettingsPageFrame* frame() const { return m_frame; }
     RoundButtonWidget* headerButton() const { return m_headerButton; }
     QListView* fileList() const { return m_list; }
@@ -47,13 +45,15 @@ public:
 
 private:
     void redraw();
+    // The files of an answer (none when it named no files) become the list's rows: their names
+    // are all that is read of them, once per answer rather than on every redraw.
+    void showFiles(const std::optional<Json>& files);
 
     AuthProvider& m_auth;
     AppRouter& m_router;
     HandlerServices m_services;
     bool m_busy = false;
     bool m_pickerOpened = false;
-    std::optional<Json> m_files = Json::array();
     int m_loadTag = 0;
 
     SettingsPageFrame* m_frame = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/router/app_router.h"
 #include "components/alert_dialog.h"
+#include "components/page_notice.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
 #include "components/text_label.h"
@@ -44,11 +45,11 @@ AlertDialog* showLoadFailureAlert(QWidget* page, const QString& title, const QSt
     cancel->setFont(theme.text.bodyMedium);
     alert->actions()->addWidget(again);
     alert->actions()->addWidget(cancel);
-    if (!alert->openOver(page)) {
+    OverlayLayer* layer = alert->openOver(page);
+    if (!layer) {
         delete alert;
         return nullptr;
     }
-    // A failure of this page means nothing on the next one.
-    QObject::connect(page, &QObject::destroyed, alert, &AlertDialog::closeDialog);
+    page_notice::keep(page, layer);
     return alert;
 }

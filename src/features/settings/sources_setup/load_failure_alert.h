@@ -10,6 +10,6 @@ class QWidget;
 
 // The load failure dialog of the source sub-pages: the title, the error's text, "Try Again"
 // (closes and runs retry) and "Cancel" (closes and goes back). Only its buttons close it, and
-// it goes with the page that opened it. Nothing opens without a window.
+// it is the page's notice (page_notice): it goes with the page. Nothing opens without a window.
 AlertDialog* showLoadFailureAlert(QWidget* page, const QString& title, const QString& text,
                                   std::function<void()> retry, AppRouter& router);

@@ -8,17 +8,14 @@
 #include "core/wembra_ai_handler/datasources.h"
 #include "datasources/authorization_addresses.h"
 #include "features/settings/frame/settings_page_frame.h"
+#include "features/settings/sources_setup/account_list.h"
 #include "features/settings/sources_setup/entry_fields.h"
 #include "features/settings/sources_setup/load_failure_alert.h"
 #include "features/settings/sources_setup/sub_page_parts.h"
-#include "features/settings/sources_setup/tenant_list_row.h"
 #include "providers/auth_provider.h"
-#include "theme/scroll_bar_style.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,20 +67,13 @@ MultiTenantPage::MultiTenantPage(MultiTenantSource source, AuthProvider& auth, A
     column->addWidget(sub_page_parts::headerRow(m_source.cardTitle, m_headerButton, content));
     column->addSpacing(15 + 20);
 
-    m_scroll = new QScrollArea(content);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    applyThinScrollBarStyle(m_scroll->verticalScrollBar());
-    auto* body = new QWidget;
-    m_list = new QVBoxLayout(body);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
-    m_list->addStretch(1);
-    m_scroll->setWidget(body);
-    body->setAutoFillBackground(false); // setWidget turns it on
-    m_scroll->viewport()->setAutoFillBackground(false);
-    column->addWidget(m_scroll, 1);
+    m_list = new AccountListView(AccountRowStyle::accountPage, content);
+    m_list->setAccessibleName(m_source.cardTitle);
+    connect(m_list, &AccountListView::removePressed, this, [this](int row) {
+        if (const auto& id = m_list->accounts()->row(row).id)
+            startDetached(removeTenant(*id), "Removing an account failed");
+    });
+    column->addWidget(m_list, 1);
     if (m_source.emptyText) {
         m_empty = sub_page_parts::emptyText(*m_source.emptyText, &m_emptyLabel, content);
         column->addWidget(m_empty, 1);
@@ -99,6 +89,7 @@ MultiTenantPage::MultiTenantPage(MultiTenantSource source, AuthProvider& auth, A
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_frame);
+    showAccounts(Json::array());
     redraw();
     startDetached(load(), "Loading the accounts failed");
 }
@@ -129,34 +120,19 @@ void MultiTenantPage::redraw() {
         });
     }
     m_headerButton->setAccessibleName(m_headerButton->text());
-    redrawRows();
 }
 
-void MultiTenantPage::redrawRows() {
-    for (TenantListRow* row : std::as_const(m_rows)) {
-        m_list->removeWidget(row);
-        // A row may be the one whose button runs this redraw.
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
-    const QPointer<MultiTenantPage> self(this);
-    for (const Json& entry : m_accounts) {
-        const std::optional<QString> id = entry_fields::id(entry, m_source.idKey);
-        TenantListItem item{[self](const QString& tenantId) {
-                                if (self)
-                                    startDetached(self->removeTenant(tenantId),
-                                                  "Removing an account failed");
-                            },
-                            entry_fields::name(entry, m_source.nameKey), id.value_or(QString())};
-        auto* row = new TenantListRow(std::move(item), id.has_value(), m_scroll->widget());
-        m_list->insertWidget(m_list->count() - 1, row);
-        m_rows.append(row);
-    }
-    const bool empty = m_accounts.empty();
+void MultiTenantPage::showAccounts(const Json& accounts) {
+    QList<AccountRow> rows;
+    rows.reserve(qsizetype(accounts.size()));
+    for (const Json& entry : accounts)
+        rows.append(AccountRow::named(entry_fields::name(entry, m_source.nameKey),
+                                      entry_fields::id(entry, m_source.idKey)));
+    const bool empty = rows.isEmpty();
+    m_list->accounts()->setRows(std::move(rows));
     if (m_empty) {
         m_empty->setVisible(empty);
-        m_scroll->setVisible(!empty);
+        m_list->setVisible(!empty);
     }
 }
 
@@ -176,8 +152,9 @@ QCoro::Task<> MultiTenantPage::load() {
     if (!self)
         co_return;
     if (tag == m_loadTag) {
-        if (!failure)
-            m_accounts = std::move(accounts);
+        if (!failure) {
+            showAccounts(accounts);
+        }
         m_addStarted = false;
         m_busy = false;
         redraw();

@@ -11,14 +11,12 @@
 
 #include <optional>
 
+class AccountListView;
 class AppRouter;
 class AuthProvider;
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 class RoundButtonWidget;
 class SettingsPageFrame;
-class TenantListRow;
 
 // What tells the QuickBooks and the Xero account pages apart.
 struct MultiTenantSource {
@@ -49,10 +47,10 @@ public:
 
     bool isBusy() const { return m_busy; }
     bool addStarted() const { return m_addStarted; }
-    const Json& accounts() const { return m_accounts; }
     SettingsPageFrame* frame() const { return m_frame; }
     RoundButtonWidget* headerButton() const { return m_headerButton; }
-    QList<TenantListRow*> rows() const { return m_rows; }
+    // One row per account, in the order of the answer.
+    AccountListView* accountList() const { return m_list; }
     // The empty text while it stands in place of the list; nullptr otherwise.
     QLabel* emptyLabel() const;
 
@@ -63,7 +61,9 @@ public:
 
 private:
     void redraw();
-    void redrawRows();
+    // The accounts of an answer become the list's rows (its name and id are all that is read of
+    // an entry), once per answer rather than on every redraw.
+    void showAccounts(const Json& accounts);
 
     const MultiTenantSource m_source;
     AuthProvider& m_auth;
@@ -71,16 +71,13 @@ private:
     HandlerServices m_services;
     bool m_busy = false;
     bool m_addStarted = false;
-    Json m_accounts = Json::array();
     int m_loadTag = 0; // only the latest load's answer is kept
 
     SettingsPageFrame* m_frame = nullptr;
     RoundButtonWidget* m_headerButton = nullptr;
-    QScrollArea* m_scroll = nullptr;
-    QVBoxLayout* m_list = nullptr;
+    AccountListView* m_list = nullptr;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyLabel = nullptr;
-    QList<TenantListRow*> m_rows;
 };
 
 // "/settings/sources-setup/qb-multi-tenant": the QuickBooks companies.

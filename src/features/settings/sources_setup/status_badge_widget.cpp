@@ -11,6 +11,12 @@ constexpr int kPadX = 8;
 constexpr int kPadY = 3;
 constexpr int kRing = 12;
 constexpr int kRingGap = 6;
+
+QFont labelFont(QFont font) {
+    font.setPixelSize(11);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
 } // namespace
 
 StatusBadgeWidget::StatusBadgeWidget(SourceStatus status, QWidget* parent)
@@ -43,19 +49,8 @@ void StatusBadgeWidget::setStatus(SourceStatus status) {
     update();
 }
 
-QFont StatusBadgeWidget::labelFont() const {
-    QFont f = font();
-    f.setPixelSize(11);
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
-
 QSize StatusBadgeWidget::sizeHint() const {
-    const QFontMetrics metrics(labelFont());
-    int width = 2 * kPadX + metrics.horizontalAdvance(label());
-    if (m_status == SourceStatus::authInProgress)
-        width += kRing + kRingGap;
-    return {width, 2 * kPadY + std::max(metrics.height(), kRing)};
+    return badgeSize(m_status, font());
 }
 
 void StatusBadgeWidget::applyAnimation() {
@@ -78,24 +73,40 @@ void StatusBadgeWidget::hideEvent(QHideEvent* event) {
 
 void StatusBadgeWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = badgeColor(m_status);
+    paintBadge(&p, rect(), m_status, font(), m_phase);
+}
+
+QSize StatusBadgeWidget::badgeSize(SourceStatus status, const QFont& base) {
+    const QFontMetrics metrics(labelFont(base));
+    int width = 2 * kPadX + metrics.horizontalAdvance(badgeLabel(status));
+    if (status == SourceStatus::authInProgress)
+        width += kRing + kRingGap;
+    return {width, 2 * kPadY + std::max(metrics.height(), kRing)};
+}
+
+void StatusBadgeWidget::paintBadge(QPainter* p, const QRectF& box, SourceStatus status,
+                                   const QFont& base, qreal phase) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QColor colour = badgeColor(status);
     QColor fill = colour;
-    fill.setAlphaF(m_status == SourceStatus::notConnected ? 1.0f : 0.18f);
-    const QRectF pill = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    p.setPen(QPen(colour, 1.5));
-    p.setBrush(fill);
-    p.drawRoundedRect(pill, 20, 20);
-    qreal x = kPadX;
-    if (m_status == SourceStatus::authInProgress) {
-        const QRectF ring(x + 1, (height() - kRing) / 2.0 + 1, kRing - 2, kRing - 2);
-        p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(ring, int(-m_phase * 16), 270 * 16);
+    fill.setAlphaF(status == SourceStatus::notConnected ? 1.0f : 0.18f);
+    const QRectF pill = box.adjusted(0.75, 0.75, -0.75, -0.75);
+    p->setPen(QPen(colour, 1.5));
+    p->setBrush(fill);
+    p->drawRoundedRect(pill, 20, 20);
+    qreal x = box.left() + kPadX;
+    if (status == SourceStatus::authInProgress) {
+        const QRectF ring(x + 1, box.top() + (box.height() - kRing) / 2.0 + 1, kRing - 2,
+                          kRing - 2);
+        p->setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap));
+        p->setBrush(Qt::NoBrush);
+        p->drawArc(ring, int(-phase * 16), 270 * 16);
         x += kRing + kRingGap;
     }
-    p.setFont(labelFont());
-    p.setPen(m_status == SourceStatus::notConnected ? QColor(0, 0, 0, 221) : colour);
-    p.drawText(QRectF(x, 0, width() - x - kPadX, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               label());
+    p->setFont(labelFont(base));
+    p->setPen(status == SourceStatus::notConnected ? QColor(0, 0, 0, 221) : colour);
+    p->drawText(QRectF(x, box.top(), box.right() - x - kPadX, box.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, badgeLabel(status));
+    p->restore();
 }

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class QVariantAnimation;
 
 // A status as a pill: its label in the status's colour on a faint fill of it (solid white for
@@ -21,13 +22,18 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The badge's size and look for rows that paint it; the ring stands at its turn phase
+    // (degrees).
+    static QSize badgeSize(SourceStatus status, const QFont& base);
+    static void paintBadge(QPainter* painter, const QRectF& box, SourceStatus status,
+                           const QFont& base, qreal phase = 0);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QFont labelFont() const;
     void applyAnimation();
 
     SourceStatus m_status;

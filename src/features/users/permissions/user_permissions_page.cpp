@@ -2,6 +2,7 @@
 
 #include "components/alert_dialog.h"
 #include "components/custom_popup_dialog.h"
+#include "components/page_notice.h"
 #include "components/round_button_widget.h"
 #include "components/underline_tab_bar.h"
 #include "core/app_error.h"
@@ -652,10 +653,10 @@ void UserPermissionsPage::showRetryAlert(const QString& title, const QString& te
     });
     again->setFixedWidth(kTryAgainWidth);
     alert->actions()->addWidget(again);
-    if (!alert->openOver(this)) {
+    OverlayLayer* layer = alert->openOver(this);
+    if (!layer) {
         delete alert;
         return;
     }
-    // A failure of this screen means nothing on the next one.
-    connect(this, &QObject::destroyed, alert, &AlertDialog::closeDialog);
+    page_notice::keep(this, layer);
 }

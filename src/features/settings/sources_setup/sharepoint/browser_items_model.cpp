@@ -3,10 +3,10 @@
 #include "features/settings/sources_setup/entry_fields.h"
 #include "features/settings/sources_setup/sharepoint/file_size.h"
 
-void BrowserItemsModel::setEntries(BrowserRowKind kind, Json entries) {
+void BrowserItemsModel::setEntries(BrowserRowKind kind, SharedEntries entries) {
     beginResetModel();
     m_kind = kind;
-    m_entries = entries.is_array() ? std::move(entries) : Json::array();
+    m_entries = entries && entries->is_array() ? std::move(entries) : shareEntries(Json::array());
     endResetModel();
 }
 
@@ -59,7 +59,7 @@ BrowserRowLook BrowserItemsModel::look(int row) const {
 }
 
 int BrowserItemsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : int(m_entries->size());
 }
 
 QVariant BrowserItemsModel::data(const QModelIndex& index, int role) const {

@@ -5,8 +5,17 @@
 #include <QAbstractListModel>
 #include <QSet>
 
+#include <memory>
+
 // What one step of the file browser lists.
 enum class BrowserRowKind { site, drive, item };
+
+// A list of the service's entries, shared by the page that keeps it and the model that shows
+// it, so that a long folder is held once.
+using SharedEntries = std::shared_ptr<const Json>;
+inline SharedEntries shareEntries(Json entries) {
+    return std::make_shared<const Json>(entries.is_array() ? std::move(entries) : Json::array());
+}
 
 // How one row of the browser is drawn.
 struct BrowserRowLook {
@@ -32,12 +41,16 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setEntries(BrowserRowKind kind, Json entries);
+    void setEntries(BrowserRowKind kind, SharedEntries entries);
+    void setEntries(BrowserRowKind kind, Json entries) {
+        setEntries(kind, shareEntries(std::move(entries)));
+    }
     // The file ids chosen so far; at the limit the other files cannot be ticked.
     void setSelection(QSet<QString> fileIds);
 
     BrowserRowKind kind() const { return m_kind; }
-    const Json& entry(int row) const { return m_entries[size_t(row)]; }
+    const Json& entry(int row) const { return (*m_entries)[size_t(row)]; }
+    const SharedEntries& entries() const { return m_entries; }
     BrowserRowLook look(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -45,6 +58,6 @@ public:
 
 private:
     BrowserRowKind m_kind = BrowserRowKind::site;
-    Json m_entries = Json::array();
+    SharedEntries m_entries = shareEntries(Json::array());
     QSet<QString> m_selected;
 };

@@ -53,14 +53,15 @@ void setColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-// A list member of an answer; a missing one is an empty list.
-Json listOf(const Json& answer, const char* key) {
-    const auto it = json::requireObject(answer).find(key);
+// A list member of an answer, taken out of it; a missing one is an empty list.
+Json listOf(Json& answer, const char* key) {
+    json::requireObject(answer);
+    const auto it = answer.find(key);
     if (it == answer.end() || it->is_null())
         return Json::array();
     if (!it->is_array())
         throw DataError(QStringLiteral("The answer's \"%1\" is not a list").arg(key));
-    return *it;
+    return std::move(*it);
 }
 
 QString withoutException(QString text) {
@@ -216,7 +217,7 @@ void SharepointFileBrowserPage::_setError(std::optional<QString> text) {
 
 void SharepointFileBrowserPage::endSearch() {
     m_searching = false;
-    m_searchResults = Json::array();
+    m_searchResults = shareEntries(Json::array());
 }
 
 void SharepointFileBrowserPage::redraw() {
@@ -261,7 +262,7 @@ void SharepointFileBrowserPage::_buildHeader() {
 }
 
 void SharepointFileBrowserPage::_buildContent() {
-    const Json* shown = &m_sites;
+    const SharedEntries* shown = &m_sites;
     BrowserRowKind kind = BrowserRowKind::site;
     QString emptyText = QStringLiteral("No sites found. Ensure SharePoint is connected.");
     if (m_step == _BrowserStep::drives) {
@@ -274,10 +275,8 @@ void SharepointFileBrowserPage::_buildContent() {
         emptyText = m_searching ? QStringLiteral("No results found.")
                                 : QStringLiteral("This folder is empty.");
     }
-    // The list is rebuilt only when it shows other entries, not for a tick.
-    if (m_model->kind() != kind || m_model->rowCount() != int(shown->size()) ||
-        (shown->size() > 0 && m_model->entry(0) != shown->front()) ||
-        (shown->size() > 1 && m_model->entry(int(shown->size()) - 1) != shown->back()))
+    // The list is rebuilt only when it shows another list, not for a tick.
+    if (m_model->kind() != kind || m_model->entries() != *shown)
         m_model->setEntries(kind, *shown);
     QSet<QString> ids;
     for (const Json& file : std::as_const(m_selected)) {
@@ -285,7 +284,7 @@ void SharepointFileBrowserPage::_buildContent() {
             ids.insert(*id);
     }
     m_model->setSelection(std::move(ids));
-    const bool empty = shown->empty() && !m_busy;
+    const bool empty = (*shown)->empty() && !m_busy;
     m_empty->setText(emptyText);
     m_empty->setVisible(empty);
     m_list->setVisible(!empty);
@@ -302,13 +301,13 @@ void SharepointFileBrowserPage::_buildFooter() {
 // The callers pass their steps as locals: GCC 12 mishandles temporaries inside a co_await
 // expression.
 QCoro::Task<> SharepointFileBrowserPage::browse(std::function<QCoro::Task<Json>()> request,
-                                                std::function<void(const Json&)> apply) {
+                                                std::function<void(Json&)> apply) {
     const QPointer<SharepointFileBrowserPage> self(this);
     m_busy = true;
     _clearError();
     std::optional<QString> failure;
     try {
-        const Json answer = co_await request();
+        Json answer = co_await request();
         if (!self)
             co_return;
         apply(answer);
@@ -327,8 +326,8 @@ QCoro::Task<> SharepointFileBrowserPage::_loadSites() {
     const std::function<QCoro::Task<Json>()> request = [token] {
         return wembra_ai_handler::browseSharepointSites(token);
     };
-    const std::function<void(const Json&)> apply = [this](const Json& sites) {
-        m_sites = sites;
+    const std::function<void(Json&)> apply = [this](Json& sites) {
+        m_sites = shareEntries(std::move(sites));
         m_step = _BrowserStep::sites;
     };
     co_await browse(request, apply);
@@ -343,10 +342,10 @@ QCoro::Task<> SharepointFileBrowserPage::_selectSite(Json site) {
     const std::function<QCoro::Task<Json>()> request = [token, siteId] {
         return wembra_ai_handler::browseSharepointDrives(token, siteId);
     };
-    const std::function<void(const Json&)> apply = [this, site](const Json& answer) {
+    const std::function<void(Json&)> apply = [this, site](Json& answer) {
         Json drives = listOf(answer, "drives");
         m_selectedSite = site;
-        m_drives = std::move(drives);
+        m_drives = shareEntries(std::move(drives));
         m_step = _BrowserStep::drives;
     };
     co_await browse(request, apply);
@@ -361,10 +360,10 @@ QCoro::Task<> SharepointFileBrowserPage::_selectDrive(Json drive) {
     const std::function<QCoro::Task<Json>()> request = [token, drive_id] {
         return wembra_ai_handler::browseSharepointFolder(token, drive_id, std::nullopt);
     };
-    const std::function<void(const Json&)> apply = [this, drive](const Json& answer) {
+    const std::function<void(Json&)> apply = [this, drive](Json& answer) {
         Json items = listOf(answer, "items");
         m_selectedDrive = drive;
-        m_folderItems = std::move(items);
+        m_folderItems = shareEntries(std::move(items));
         m_path.clear();
         endSearch();
         const QSignalBlocker quiet(m_search);
@@ -385,10 +384,10 @@ QCoro::Task<> SharepointFileBrowserPage::_navigateIntoFolder(Json folder) {
     const std::function<QCoro::Task<Json>()> request = [token, drive_id, itemId] {
         return wembra_ai_handler::browseSharepointFolder(token, drive_id, itemId);
     };
-    const std::function<void(const Json&)> apply = [this, itemId, name](const Json& answer) {
+    const std::function<void(Json&)> apply = [this, itemId, name](Json& answer) {
         Json items = listOf(answer, "items");
         m_path.append({itemId, name});
-        m_folderItems = std::move(items);
+        m_folderItems = shareEntries(std::move(items));
         endSearch();
         const QSignalBlocker quiet(m_search);
         m_search->clear();
@@ -407,13 +406,13 @@ QCoro::Task<> SharepointFileBrowserPage::_navigateToBreadcrumb(int index) {
     const std::function<QCoro::Task<Json>()> request = [token, drive_id, itemId] {
         return wembra_ai_handler::browseSharepointFolder(token, drive_id, itemId);
     };
-    const std::function<void(const Json&)> apply = [this, index](const Json& answer) {
+    const std::function<void(Json&)> apply = [this, index](Json& answer) {
         Json items = listOf(answer, "items");
         if (index < 0)
             m_path.clear();
         else
             m_path.resize(index + 1);
-        m_folderItems = std::move(items);
+        m_folderItems = shareEntries(std::move(items));
         endSearch();
         const QSignalBlocker quiet(m_search);
         m_search->clear();
@@ -435,8 +434,8 @@ QCoro::Task<> SharepointFileBrowserPage::_performSearch(QString text) {
     const std::function<QCoro::Task<Json>()> request = [token, drive_id, query] {
         return wembra_ai_handler::searchSharepointDrive(token, drive_id, query);
     };
-    const std::function<void(const Json&)> apply = [this](const Json& answer) {
-        m_searchResults = listOf(answer, "items");
+    const std::function<void(Json&)> apply = [this](Json& answer) {
+        m_searchResults = shareEntries(listOf(answer, "items"));
         m_searching = true;
     };
     co_await browse(request, apply);
@@ -457,14 +456,14 @@ QCoro::Task<> SharepointFileBrowserPage::_handleBack() {
             co_return;
         }
         m_step = _BrowserStep::drives;
-        m_folderItems = Json::array();
+        m_folderItems = shareEntries(Json::array());
         m_selectedDrive.reset();
         m_path.clear();
         redraw();
         co_return;
     case _BrowserStep::drives:
         m_step = _BrowserStep::sites;
-        m_drives = Json::array();
+        m_drives = shareEntries(Json::array());
         m_selectedSite.reset();
         redraw();
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "features/settings/sources_setup/sharepoint/browser_items_model.h"
 
 #include <QList>
 #include <QWidget>
@@ -13,7 +14,6 @@
 class AppRouter;
 class AuthProvider;
 class BreadcrumbBar;
-class BrowserItemsModel;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -48,7 +48,7 @@ public:
     bool isSearching() const { return m_searching; }
     const QList<_BreadcrumbItem>& path() const { return m_path; }
     const QList<Json>& selectedFiles() const { return m_selected; }
-    const Json& folderItems() const { return m_folderItems; }
+    const Json& folderItems() const { return *m_folderItems; }
     SettingsPageFrame* frame() const { return m_frame; }
     QListView* list() const { return m_list; }
     BrowserItemsModel* items() const { return m_model; }
@@ -75,7 +75,7 @@ public:
 
 private:
     QCoro::Task<> browse(std::function<QCoro::Task<Json>()> request,
-                         std::function<void(const Json&)> apply);
+                         std::function<void(Json&)> apply);
     void _setLoading(bool loading);
     void _setError(std::optional<QString> text);
     void _clearError() { _setError(std::nullopt); }
@@ -91,14 +91,14 @@ private:
     _BrowserStep m_step = _BrowserStep::sites;
     bool m_busy = false;
     std::optional<QString> m_error;
-    Json m_sites = Json::array();
+    SharedEntries m_sites = shareEntries(Json::array());
     std::optional<Json> m_selectedSite;
-    Json m_drives = Json::array();
+    SharedEntries m_drives = shareEntries(Json::array());
     std::optional<Json> m_selectedDrive;
-    Json m_folderItems = Json::array();
+    SharedEntries m_folderItems = shareEntries(Json::array());
     QList<_BreadcrumbItem> m_path;
     bool m_searching = false;
-    Json m_searchResults = Json::array();
+    SharedEntries m_searchResults = shareEntries(Json::array());
     QList<Json> m_selected;
 
     SettingsPageFrame* m_frame = nullptr;

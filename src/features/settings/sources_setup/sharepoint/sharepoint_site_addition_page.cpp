@@ -89,11 +89,7 @@ QLabel* SharepointSiteAdditionPage::emptyLabel() const {
 }
 
 bool SharepointSiteAdditionPage::isConnected(const QString& siteId) const {
-    for (const Json& site : m_connected) {
-        if (entry_fields::text(site, "site_id") == siteId)
-            return true;
-    }
-    return false;
+    return m_connectedIds.contains(siteId);
 }
 
 QList<SiteChange> SharepointSiteAdditionPage::pendingChanges() const {
@@ -172,7 +168,11 @@ QCoro::Task<> SharepointSiteAdditionPage::_loadSiteInformation() {
             Json connected = co_await wembra_ai_handler::getActiveSharepointSites(token);
             if (!self)
                 co_return;
-            m_connected = std::move(connected);
+            m_connectedIds.clear();
+            for (const Json& site : connected) {
+                if (const auto id = entry_fields::text(site, "site_id"))
+                    m_connectedIds.insert(*id);
+            }
             m_connectedKnown = true;
         } catch (const AppError&) {
             if (self)
@@ -210,16 +210,10 @@ QCoro::Task<> SharepointSiteAdditionPage::_loadSiteInformation() {
 }
 
 void SharepointSiteAdditionPage::recordApplied(const SiteChange& change) {
-    if (!change.remove) {
-        m_connected.push_back({{"site_id", json::toStd(change.siteId)}});
-        return;
-    }
-    for (auto it = m_connected.begin(); it != m_connected.end();) {
-        if (entry_fields::text(*it, "site_id") == change.siteId)
-            it = m_connected.erase(it);
-        else
-            ++it;
-    }
+    if (change.remove)
+        m_connectedIds.remove(change.siteId);
+    else
+        m_connectedIds.insert(change.siteId);
 }
 
 QCoro::Task<> SharepointSiteAdditionPage::_savePermissions() {

@@ -4,6 +4,7 @@
 #include "datasources/handler_services.h"
 
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <qcorotask.h>
@@ -43,7 +44,6 @@ public:
     bool isBusy() const { return m_busy; }
     bool connectedKnown() const { return m_connectedKnown; }
     const Json& availableSites() const { return m_available; }
-    const Json& connectedSites() const { return m_connected; }
     SettingsPageFrame* frame() const { return m_frame; }
     QListView* siteList() const { return m_list; }
     QStandardItemModel* siteModel() const { return m_model; }
@@ -72,7 +72,9 @@ private:
     bool m_busy = false;
     bool m_connectedKnown = true;
     Json m_available = Json::array();
-    Json m_connected = Json::array();
+    // The "site_id" of each connected site, the only member of them that is read; a set, so
+    // that ticking a long list against a long list of connected sites stays linear.
+    QSet<QString> m_connectedIds;
 
     SettingsPageFrame* m_frame = nullptr;
     QStandardItemModel* m_model = nullptr;
