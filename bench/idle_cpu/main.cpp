@@ -12,7 +12,9 @@
 #include "features/chat/page/styled_text_input.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <cstdio>
@@ -51,13 +53,21 @@ struct Idle {
     double seconds;
 };
 
+// Runs the event loop for `ms`, waiting for events as the program's own loop does. (QTest::qWait
+// polls: it wakes every 10 ms whatever is due, and costs more than the goals allow.)
+void runEventLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The process's CPU time over `seconds` of an idle event loop, in percent of one core.
 Idle idleFor(int seconds) {
-    QTest::qWait(1000); // what showing the screen started has ended
+    runEventLoopFor(1000); // what showing the screen started has ended
     const qint64 cpuBefore = processCpuNs();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(seconds * 1000);
+    runEventLoopFor(seconds * 1000);
     const double elapsed = double(wall.nsecsElapsed());
     return {100.0 * double(processCpuNs() - cpuBefore) / elapsed, elapsed / 1e9};
 }
