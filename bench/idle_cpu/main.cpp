@@ -2,23 +2,27 @@
 // an empty conversation, the question box's border breathing), then the greeting card over it
 // (its frame glowing, on its dimmed barrier), each for SECONDS (10 by default), as a share of
 // one core of the process's own CPU time. Every thread counts, so a timer or a thread that
-// wakes for nothing shows too. It also counts how often each animation drew, to show that they
-// ran at their own pace all the while. SHOT=DIR saves a picture of each screen there;
+// wakes for nothing shows too. It also counts how often each animation stepped (each step is
+// drawn, though not always through a paint event), to show that they ran at their own pace all
+// the while. SHOT=DIR saves pictures of each screen there, with the glows held at one moment
+// (SHOT_AT ms into their cycle, 1500 unless given);
 // BENCH_PROFILE=1 prints where the interface thread's time went in each.
 #include "app/popups/greeting_popup_widget.h"
 #include "bench_application.h"
 #include "chat_bench.h"
+#include "components/glow_cycle.h"
 #include "components/overlay_host.h"
 #include "features/chat/page/styled_text_input.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QVariantAnimation>
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -28,24 +32,12 @@ qint64 processCpuNs() {
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget)
-        : m_widget(widget) {
-        widget->installEventFilter(this);
+// Counts the steps of one glow.
+struct StepCounter {
+    explicit StepCounter(GlowCycle* cycle) {
+        QObject::connect(cycle, &GlowCycle::valueChanged, [this] { ++steps; });
     }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_widget && event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
+    int steps = 0;
 };
 
 struct Idle {
@@ -61,15 +53,28 @@ void runEventLoopFor(int ms) {
     loop.exec();
 }
 
-// The process's CPU time over `seconds` of an idle event loop, in percent of one core.
-Idle idleFor(int seconds) {
+// The process's CPU time over `seconds` of an idle event loop, in percent of one core;
+// `started` is called as the measurement starts.
+Idle idleFor(int seconds, const std::function<void()>& started) {
     runEventLoopFor(1000); // what showing the screen started has ended
+    started();
     const qint64 cpuBefore = processCpuNs();
     QElapsedTimer wall;
     wall.start();
     runEventLoopFor(seconds * 1000);
     const double elapsed = double(wall.nsecsElapsed());
     return {100.0 * double(processCpuNs() - cpuBefore) / elapsed, elapsed / 1e9};
+}
+
+// Saves a fresh drawing of the page as NAME.png, and the image its window holds (what the
+// screen shows, into which the glows' steps are drawn) as NAME_window.png.
+void savePictures(QWidget& page, const QString& dir, const QString& name) {
+    QEvent drawNow(QEvent::UpdateRequest);
+    QApplication::sendEvent(&page, &drawNow);
+    page.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    page.screen()
+        ->grabWindow(page.winId())
+        .save(dir + QLatin1Char('/') + name + QStringLiteral("_window.png"));
 }
 
 } // namespace
@@ -79,21 +84,31 @@ int main(int argc, char** argv) {
     BenchApplication app(argc, argv);
     const int seconds =
         qEnvironmentVariableIntValue("SECONDS") > 0 ? qEnvironmentVariableIntValue("SECONDS") : 10;
+    const int shotAt =
+        qEnvironmentVariableIsSet("SHOT_AT") ? qEnvironmentVariableIntValue("SHOT_AT") : 1500;
 
     ChatBench bench;
     bench.showPage();
     StyledTextInput* box = bench.page().assistantTab()->input();
     if (!box->isAnimating())
         qFatal("The question box's border does not breathe");
-    PaintCounter boxPaints(box);
-    app.clearProfile();
-    const Idle chat = idleFor(seconds);
+    StepCounter boxSteps(box->borderCycle());
+    const Idle chat = idleFor(seconds, [&] {
+        app.clearProfile();
+        boxSteps.steps = 0;
+    });
     app.printProfile();
     app.clearProfile();
-    if (const QString dir = qEnvironmentVariable("SHOT"); !dir.isEmpty())
-        bench.page().grab().save(dir + QStringLiteral("/chat_page.png"));
-    std::printf("chat page: %.2f %% of a core; the question box drew %.1f times a second\n",
-                chat.cpuPercent, boxPaints.paints / chat.seconds);
+    if (const QString dir = qEnvironmentVariable("SHOT"); !dir.isEmpty()) {
+        // At a fixed moment of the border's colours, so pictures of two builds compare.
+        box->borderCycle()->pause();
+        box->borderCycle()->setCurrentTime(shotAt);
+        savePictures(bench.page(), dir, QStringLiteral("chat_page"));
+        box->borderCycle()->resume();
+    }
+    std::printf("chat page: %.2f %% of a core; the question box's border stepped %.1f times a "
+                "second\n",
+                chat.cpuPercent, boxSteps.steps / chat.seconds);
 
     auto* card = new GreetingPopupWidget(
         QStringLiteral("Good morning! Receivables are up 4% this week; two invoices are due."));
@@ -102,25 +117,25 @@ int main(int argc, char** argv) {
     OverlayHost::of(&bench.page())->open(card, options, &bench.page());
     if (!QTest::qWaitFor([card] { return card->animating(); }, 5000))
         qFatal("The greeting's frame does not glow");
-    PaintCounter cardPaints(card);
-    boxPaints.paints = 0;
-    app.clearProfile();
-    const Idle greeting = idleFor(seconds);
+    StepCounter cardSteps(card->cycle());
+    const Idle greeting = idleFor(seconds, [&] {
+        app.clearProfile();
+        cardSteps.steps = 0;
+        boxSteps.steps = 0;
+    });
     app.printProfile();
     std::printf(
-        "greeting over the chat page: %.2f %% of a core; the card drew %.1f times a second, "
-        "the question box %.1f\n",
-        greeting.cpuPercent, cardPaints.paints / greeting.seconds,
-        boxPaints.paints / greeting.seconds);
+        "greeting over the chat page: %.2f %% of a core; the card's frame stepped %.1f times a "
+        "second, the question box's border %.1f\n",
+        greeting.cpuPercent, cardSteps.steps / greeting.seconds, boxSteps.steps / greeting.seconds);
 
     if (const QString dir = qEnvironmentVariable("SHOT"); !dir.isEmpty()) {
         // Both animations stopped at one moment, so pictures of two builds compare.
-        for (QObject* animated : {static_cast<QObject*>(card), static_cast<QObject*>(box)}) {
-            auto* animation = animated->findChild<QVariantAnimation*>();
-            animation->pause();
-            animation->setCurrentTime(1500);
+        for (GlowCycle* cycle : {card->cycle(), box->borderCycle()}) {
+            cycle->pause();
+            cycle->setCurrentTime(shotAt);
         }
-        bench.page().grab().save(dir + QStringLiteral("/greeting_over_chat.png"));
+        savePictures(bench.page(), dir, QStringLiteral("greeting_over_chat"));
     }
     std::printf("ratio idle_cpu_chat_percent: %.2f (goal <= 1)\n", chat.cpuPercent);
     std::printf("ratio idle_cpu_greeting_percent: %.2f (goal <= 2)\n", greeting.cpuPercent);

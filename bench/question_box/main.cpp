@@ -1,5 +1,6 @@
 // The question box's border animation alone (offscreen): what drawing one step of it costs,
 // over two full cycles of its colour steps, median of three rounds.
+#include "components/glow_cycle.h"
 #include "features/chat/page/styled_text_input.h"
 #include "theme/dark_theme.h"
 
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     page.show();
     if (!QTest::qWaitForWindowExposed(&page))
         qFatal("The box was not shown");
-    auto* breath = box->findChild<QVariantAnimation*>();
+    auto* breath = box->findChild<GlowCycle*>();
     breath->pause();
     std::vector<double> rounds;
     constexpr int kSteps = 256; // 6 s in steps of about 23 ms: every colour step, twice

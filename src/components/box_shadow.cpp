@@ -149,6 +149,8 @@ void drawStretched(QPainter& painter, const QImage& small, const QRectF& target)
     };
     const auto columns = spans(small.width(), target.left(), target.width());
     const auto rows = spans(small.height(), target.top(), target.height());
+    // A step of an animation draws part by part: pieces outside the part are not asked for.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
     // Stretched with antialiasing, an image goes the painter's slow way; its parts meet on
     // whole pixels, so nothing is lost without it.
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
@@ -156,7 +158,7 @@ void drawStretched(QPainter& painter, const QImage& small, const QRectF& target)
     for (const Span& row : rows) {
         for (const Span& column : columns) {
             const QRectF to(column.start, row.start, column.length, row.length);
-            if (to.isEmpty())
+            if (to.isEmpty() || (!clip.isNull() && !clip.intersects(to)))
                 continue;
             if (&row == &rows[1] && &column == &columns[1]) {
                 // One pixel over the whole middle: a fill.
@@ -223,15 +225,26 @@ const QImage& BoxShadowPainter::tintedFor(const Key& key, const QColor& color) {
         tints[size_t(a)] =
             qRgba(byteMul(qRed(premultiplied), a), byteMul(qGreen(premultiplied), a),
                   byteMul(qBlue(premultiplied), a), byteMul(qAlpha(premultiplied), a));
-    QImage small(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* from = mask.constScanLine(y);
-        auto* to = reinterpret_cast<QRgb*>(small.scanLine(y));
-        for (int x = 0; x < mask.width(); ++x)
-            to[x] = tints[from[x]];
-    }
-    if (m_tinted.size() >= 4)
+    // The oldest entry's pixels are reused rather than freed and allocated (and faulted in)
+    // anew.
+    QImage small;
+    if (m_tinted.size() >= 4) {
+        small = std::move(m_tinted.first().image);
         m_tinted.removeFirst();
+    }
+    if (small.size() != mask.size() || small.format() != QImage::Format_ARGB32_Premultiplied ||
+        !small.isDetached())
+        small = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = mask.width();
+    const int height = mask.height();
+    const uchar* from = mask.constBits();
+    uchar* to = small.bits();
+    for (int y = 0; y < height; ++y) {
+        const uchar* coverage = from + qsizetype(y) * mask.bytesPerLine();
+        auto* line = reinterpret_cast<QRgb*>(to + qsizetype(y) * small.bytesPerLine());
+        for (int x = 0; x < width; ++x)
+            line[x] = tints[coverage[x]];
+    }
     m_tinted.append({key, rgba, std::move(small)});
     return m_tinted.last().image;
 }

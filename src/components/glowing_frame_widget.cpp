@@ -1,26 +1,20 @@
 #include "components/glowing_frame_widget.h"
 
+#include "components/colour_blend.h"
 #include "components/frame_region.h"
+#include "components/paint_parts.h"
 #include "theme/dark_theme.h"
 
 #include <QEasingCurve>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
+#include <QResizeEvent>
 
 #include <cmath>
 
 namespace {
-
-QColor blend(const QColor& from, const QColor& to, qreal t) {
-    const auto mix = [t](int a, int b) {
-        return int(std::lround(a + (b - a) * t));
-    };
-    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
-                  mix(from.blue(), to.blue()), mix(from.alpha(), to.alpha()));
-}
 
 QEasingCurve easeInOut() {
     // The common ease-in-out cubic Bezier (0.42, 0) (0.58, 1).
@@ -48,21 +42,15 @@ GlowColours glowColours(qreal t) {
     const ColorScheme& colors = darkTheme().colors;
     const QColor a = colors.primary;
     const QColor b = colors.inverseSurface.isValid() ? colors.inverseSurface : colors.onSurface;
-    return {blend(a, b, t), blend(b, a, t)};
+    return {blendColours(a, b, t), blendColours(b, a, t)};
 }
 
 } // namespace
 
 GlowingFrameWidget::GlowingFrameWidget(QWidget* parent)
     : QWidget(parent)
-    , m_animation(new QVariantAnimation(this)) {
-    // Forward and back again, 3 s each way, without end.
-    m_animation->setDuration(2 * kDurationMs);
-    m_animation->setStartValue(0.0);
-    m_animation->setKeyValueAt(0.5, 1.0);
-    m_animation->setEndValue(0.0);
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, &GlowingFrameWidget::glowStep);
+    , m_cycle(new GlowCycle(easeInOut(), this)) {
+    connect(m_cycle, &GlowCycle::valueChanged, this, &GlowingFrameWidget::glowStep);
     setContentsMargins(shadowMargins());
 }
 
@@ -75,67 +63,146 @@ QMargins GlowingFrameWidget::shadowMargins() {
 
 void GlowingFrameWidget::setFillColor(const QColor& color) {
     m_fill = color;
+    m_frame = QImage();
     update();
 }
 
 bool GlowingFrameWidget::animating() const {
-    return m_animation->state() == QAbstractAnimation::Running;
-}
-
-qreal GlowingFrameWidget::glow() const {
-    static const QEasingCurve curve = easeInOut();
-    const QVariant value = m_animation->currentValue();
-    return curve.valueForProgress(value.isValid() ? value.toDouble() : 0.0);
+    return m_cycle->isRunning();
 }
 
 void GlowingFrameWidget::glowStep() {
-    // Only the shadows and the border change colour, and only when a step reaches a new colour:
-    // the box's inside, with whatever it holds, stays as drawn.
-    const GlowColours colours = glowColours(glow());
-    const QRgb shown[] = {colours.glow.rgba(), colours.borderEnd.rgba()};
-    if (shown[0] == m_shown[0] && shown[1] == m_shown[1])
-        return;
-    m_shown[0] = shown[0];
-    m_shown[1] = shown[1];
-    update(frameRegion(rect(), contentsRect(), kRadius));
+    // Only the shadows and the border change colour: the box's inside, with whatever it holds,
+    // stays as drawn, and so does all beneath the frame.
+    m_glow.setGlowColour(glowColours(glow()).glow);
+    m_glow.drawStep(m_changing,
+                    [this](QPainter& painter, const QRect& part) { paintBox(painter, part); });
 }
 
-void GlowingFrameWidget::paintEvent(QPaintEvent* event) {
-    const ColorScheme& colors = darkTheme().colors;
-    const GlowColours colours = glowColours(glow());
+void GlowingFrameWidget::resizeEvent(QResizeEvent* event) {
+    // The glow as far as it reaches, and the border (its corner arcs reach into the box).
+    m_changing = frameRegion(rect() & contentsRect().marginsAdded(glowShadow(Qt::black).reach()),
+                             contentsRect(), kRadius);
+    m_still = QImage();
+    m_frame = QImage();
+    QWidget::resizeEvent(event);
+}
+
+namespace {
+
+// An image of the widget's size in device pixels, clear.
+QImage clearLayer(const QWidget& widget) {
+    const qreal ratio = widget.devicePixelRatioF();
+    QImage layer((QSizeF(widget.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+// Draws the part of `layer` that lies in `area`.
+void drawImagePart(QPainter& painter, const QImage& layer, const QRect& area) {
+    if (area.isEmpty())
+        return;
+    const qreal ratio = layer.devicePixelRatio();
+    painter.drawImage(QRectF(area), layer,
+                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+}
+
+bool fits(const QImage& layer, const QWidget& widget) {
+    return !layer.isNull() && qFuzzyCompare(layer.devicePixelRatio(), widget.devicePixelRatioF());
+}
+
+} // namespace
+
+const QImage& GlowingFrameWidget::stillLayer() {
+    if (!fits(m_still, *this)) {
+        m_still = clearLayer(*this);
+        QPainter p(&m_still);
+        p.setRenderHint(QPainter::Antialiasing);
+        m_shadows.paint(p, contentsRect(), kRadius, dropShadow());
+    }
+    return m_still;
+}
+
+const QImage& GlowingFrameWidget::frameLayer(const QColor& top, const QColor& bottom) {
+    // Drawing over is associative: the box (its border, then its fill on top) is put together
+    // here and laid over the shadows in one copy. A new colour draws only the rim again.
+    const bool fresh = !fits(m_frame, *this);
+    if (!fresh && m_frameColours[0] == top.rgba() && m_frameColours[1] == bottom.rgba())
+        return m_frame;
+    if (fresh)
+        m_frame = clearLayer(*this);
+    m_frameColours[0] = top.rgba();
+    m_frameColours[1] = bottom.rgba();
     const QRectF box = contentsRect();
     // The border lies inside the box: the fill is the box shrunk by the border's width.
     QLinearGradient border(box.topLeft(), QPointF(box.left(), box.top() + box.height() / 2));
-    border.setColorAt(0, colours.glow);
-    border.setColorAt(1, colours.borderEnd);
-
-    QPainter p(this);
+    border.setColorAt(0, top);
+    border.setColorAt(1, bottom);
+    QPainter p(&m_frame);
     p.setRenderHint(QPainter::Antialiasing);
-    // Part by part: drawing through one clip of several parts (a glow step's ring) takes the
-    // painter's slow way.
-    for (const QRect& part : event->region()) {
+    if (!fresh) {
+        p.setClipRegion(m_changing);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(box, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(border);
+    p.drawRoundedRect(box, kRadius, kRadius);
+    p.setBrush(m_fill.isValid() ? m_fill : darkTheme().colors.surface);
+    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+    return m_frame;
+}
+
+void GlowingFrameWidget::ensureGlowLayers() {
+    const QImage& still = stillLayer();
+    if (m_glow.hasLayersFor(still.size()))
+        return;
+    QImage glow = clearLayer(*this);
+    {
+        QPainter p(&glow);
+        p.setRenderHint(QPainter::Antialiasing);
+        m_shadows.paint(p, contentsRect(), kRadius, glowShadow(Qt::white));
+    }
+    m_glow.setLayers(glow, still);
+}
+
+void GlowingFrameWidget::paintLayers(QPainter& painter, const QRect& part) {
+    // The glow, then the lower shadow, which is clear outside its own reach.
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_shadows.paint(painter, contentsRect(), kRadius, glowShadow(glowColours(glow()).glow));
+    drawImagePart(painter, stillLayer(), part & contentsRect().marginsAdded(dropShadow().reach()));
+}
+
+void GlowingFrameWidget::paintBox(QPainter& painter, const QRect& part) {
+    const GlowColours colours = glowColours(glow());
+    drawImagePart(painter, frameLayer(colours.glow, colours.borderEnd), part & contentsRect());
+}
+
+void GlowingFrameWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    ensureGlowLayers();
+    m_glow.setGlowColour(glowColours(glow()).glow);
+    const bool composed = m_glow.paint(p, event->region());
+    for (const QRect& part : paintParts(event->region())) {
         p.setClipRect(part);
-        m_shadows.paint(p, box, kRadius, glowShadow(colours.glow));
-        m_shadows.paint(p, box, kRadius, dropShadow());
-        p.setPen(Qt::NoPen);
-        p.setBrush(border);
-        p.drawRoundedRect(box, kRadius, kRadius);
-        p.setBrush(m_fill.isValid() ? m_fill : colors.surface);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+        if (!composed)
+            paintLayers(p, part);
+        paintBox(p, part);
     }
 }
 
 void GlowingFrameWidget::showEvent(QShowEvent* event) {
-    if (m_animation->state() == QAbstractAnimation::Paused)
-        m_animation->resume();
-    else if (m_animation->state() == QAbstractAnimation::Stopped)
-        m_animation->start();
+    if (m_cycle->isPaused())
+        m_cycle->resume();
+    else if (!m_cycle->isRunning())
+        m_cycle->start();
     QWidget::showEvent(event);
 }
 
 void GlowingFrameWidget::hideEvent(QHideEvent* event) {
     // A hidden window runs no animation.
-    if (m_animation->state() == QAbstractAnimation::Running)
-        m_animation->pause();
+    m_cycle->pause();
     QWidget::hideEvent(event);
 }

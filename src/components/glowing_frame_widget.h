@@ -1,10 +1,12 @@
 #pragma once
 
 #include "components/box_shadow.h"
+#include "components/glow_compositor.h"
+#include "components/glow_cycle.h"
 
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
-
-class QVariantAnimation;
 
 // A light rounded box whose border and upper shadow glow slowly between the theme's primary and
 // inverse-surface colours (3 s each way, for as long as the box is shown). The box fills the
@@ -14,7 +16,6 @@ class GlowingFrameWidget : public QWidget {
 
 public:
     static constexpr int kRadius = 15;
-    static constexpr int kDurationMs = 3000;
 
     explicit GlowingFrameWidget(QWidget* parent = nullptr);
 
@@ -26,18 +27,29 @@ public:
 
     bool animating() const;
     // The eased animation value, 0 to 1.
-    qreal glow() const;
+    qreal glow() const { return m_cycle->value(); }
+    GlowCycle* cycle() const { return m_cycle; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void glowStep();
+    const QImage& stillLayer();
+    const QImage& frameLayer(const QColor& top, const QColor& bottom);
+    void ensureGlowLayers();
+    void paintLayers(QPainter& painter, const QRect& part);
+    void paintBox(QPainter& painter, const QRect& part);
 
-    QVariantAnimation* m_animation;
-    QRgb m_shown[2] = {0, 0}; // the colours last asked to be drawn
+    GlowCycle* m_cycle;
     QColor m_fill;
     BoxShadowPainter m_shadows;
+    QRegion m_changing; // what a step of the glow draws again
+    QImage m_still;     // the lower shadow, which keeps its colour
+    QImage m_frame;     // the box: its border, and its fill inside
+    QRgb m_frameColours[2] = {0, 0};
+    GlowCompositor m_glow{*this};
 };

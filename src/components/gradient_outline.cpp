@@ -9,8 +9,8 @@
 
 namespace {
 
-int channelBetween(int from, int to, qreal t) {
-    return int(std::lround(from + (to - from) * t));
+int channelBetween(int from, int to, float t) {
+    return int(float(from) + float(to - from) * t + 0.5f); // never negative: rounds
 }
 
 } // namespace
@@ -40,29 +40,39 @@ void GradientOutline::cover(const QRectF& box, qreal radius, qreal ratio) {
         const auto* line = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             if (const int alpha = qAlpha(line[x]))
-                m_covered.append({x, y, alpha});
+                m_covered.append({x, y, alpha, 0});
         }
     }
     m_coloured = false;
+    m_placed = false;
 }
 
-void GradientOutline::recolour(QPointF start, QRgb from, QPointF end, QRgb to) {
+void GradientOutline::place(QPointF start, QPointF end) {
     m_start = start;
     m_end = end;
-    m_from = from;
-    m_to = to;
-    m_coloured = true;
+    m_placed = true;
+    m_coloured = false;
     const QPointF axis = end - start;
     const qreal length2 = QPointF::dotProduct(axis, axis);
     const qreal ratio = m_image.devicePixelRatio();
+    for (Covered& c : m_covered) {
+        // Where the pixel's centre falls along the gradient, as a gradient brush takes it.
+        const QPointF centre = m_origin + QPointF(c.x + 0.5, c.y + 0.5) / ratio;
+        c.along =
+            length2 > 0
+                ? float(std::clamp(QPointF::dotProduct(centre - start, axis) / length2, 0.0, 1.0))
+                : 0.0f;
+    }
+}
+
+void GradientOutline::recolour(QRgb from, QRgb to) {
+    m_from = from;
+    m_to = to;
+    m_coloured = true;
     auto* pixels = reinterpret_cast<QRgb*>(m_image.bits());
     const qsizetype stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (const Covered& c : std::as_const(m_covered)) {
-        // Where the pixel's centre falls along the gradient, as a gradient brush takes it.
-        const QPointF centre = m_origin + QPointF(c.x + 0.5, c.y + 0.5) / ratio;
-        const qreal t =
-            length2 > 0 ? std::clamp(QPointF::dotProduct(centre - start, axis) / length2, 0.0, 1.0)
-                        : 0.0;
+        const float t = c.along;
         const QRgb colour = qPremultiply(qRgba(channelBetween(qRed(from), qRed(to), t),
                                                channelBetween(qGreen(from), qGreen(to), t),
                                                channelBetween(qBlue(from), qBlue(to), t),
@@ -78,8 +88,9 @@ void GradientOutline::paint(QPainter& painter, const QRectF& box, qreal radius, 
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (box != m_box || radius != m_radius || !qFuzzyCompare(m_image.devicePixelRatio(), ratio))
         cover(box, radius, ratio);
-    if (!m_coloured || start != m_start || end != m_end || from.rgba() != m_from ||
-        to.rgba() != m_to)
-        recolour(start, from.rgba(), end, to.rgba());
+    if (!m_placed || start != m_start || end != m_end)
+        place(start, end);
+    if (!m_coloured || from.rgba() != m_from || to.rgba() != m_to)
+        recolour(from.rgba(), to.rgba());
     painter.drawImage(m_origin, m_image);
 }

@@ -22,10 +22,12 @@ private:
         int x;
         int y;
         int alpha;
+        float along; // where the pixel lies along the gradient, 0 to 1
     };
 
     void cover(const QRectF& box, qreal radius, qreal ratio);
-    void recolour(QPointF start, QRgb from, QPointF end, QRgb to);
+    void place(QPointF start, QPointF end);
+    void recolour(QRgb from, QRgb to);
 
     QRectF m_box;
     qreal m_radius = -1;
@@ -36,5 +38,6 @@ private:
     QPointF m_end;
     QRgb m_from = 0;
     QRgb m_to = 0;
+    bool m_placed = false;
     bool m_coloured = false;
 };

@@ -1,5 +1,7 @@
 #include "components/overlay_layer.h"
 
+#include "components/paint_parts.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -100,9 +102,9 @@ bool OverlayLayer::event(QEvent* event) {
 
 void OverlayLayer::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    // Part by part: a translucent fill through one clip of several parts (the ring that a
-    // glowing frame redraws on every step) takes the painter's slow way.
-    for (const QRect& part : event->region())
+    // Part by part: the barrier lies under the frames that glow, and is drawn again with each
+    // of their steps.
+    for (const QRect& part : paintParts(event->region()))
         p.fillRect(part, m_options.barrierColor);
 }
 

@@ -1,5 +1,6 @@
 #include "components/round_button_widget.h"
 
+#include "components/colour_blend.h"
 #include "theme/dark_theme.h"
 
 #include <QEvent>
@@ -16,14 +17,6 @@ constexpr qreal kOuterRadius = 14;
 constexpr qreal kInnerRadius = 12;
 constexpr int kPaddingX = 20;
 constexpr int kPaddingY = 14;
-
-QColor mix(const QColor& from, const QColor& to, qreal t) {
-    const auto lerp = [t](int a, int b) {
-        return int(std::lround(a + (b - a) * t));
-    };
-    return QColor(lerp(from.red(), to.red()), lerp(from.green(), to.green()),
-                  lerp(from.blue(), to.blue()), lerp(from.alpha(), to.alpha()));
-}
 
 QColor withAlpha(QColor color, int alpha) {
     color.setAlpha(alpha);
@@ -145,14 +138,14 @@ void RoundButtonWidget::paintLook(QPainter* p, const QRectF& outer, const QStrin
     // The ring: the primary gradient when active, the theme's disabled colour faintly when not.
     const QColor inactiveRing = withAlpha(darkTheme().disabledColor, 60);
     QLinearGradient ring(outer.topLeft(), outer.topRight());
-    ring.setColorAt(0, mix(inactiveRing, colors.primary, t));
-    ring.setColorAt(1, mix(inactiveRing, withAlpha(colors.primary, 153), t));
+    ring.setColorAt(0, blendColours(inactiveRing, colors.primary, t));
+    ring.setColorAt(1, blendColours(inactiveRing, withAlpha(colors.primary, 153), t));
     p->setPen(Qt::NoPen);
     p->setBrush(ring);
     p->drawRoundedRect(outer, kOuterRadius, kOuterRadius);
 
     const QRectF inner = outer.adjusted(kRing, kRing, -kRing, -kRing);
-    p->setBrush(mix(withAlpha(colors.surface, 0), colors.surface, t));
+    p->setBrush(blendColours(withAlpha(colors.surface, 0), colors.surface, t));
     p->drawRoundedRect(inner, kInnerRadius, kInnerRadius);
 
     if (focused) {
@@ -162,7 +155,7 @@ void RoundButtonWidget::paintLook(QPainter* p, const QRectF& outer, const QStrin
         p->drawRoundedRect(inner.adjusted(3, 3, -3, -3), kInnerRadius - 3, kInnerRadius - 3);
     }
 
-    p->setPen(mix(colors.onSurface, colors.primary, t));
+    p->setPen(blendColours(colors.onSurface, colors.primary, t));
     p->setFont(font);
     p->drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, label);
     p->restore();

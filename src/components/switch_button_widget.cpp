@@ -1,5 +1,6 @@
 #include "components/switch_button_widget.h"
 
+#include "components/colour_blend.h"
 #include "theme/dark_theme.h"
 
 #include <QPainter>
@@ -13,14 +14,6 @@ namespace {
 constexpr int kTrackWidth = 52;
 constexpr int kTrackHeight = 32;
 constexpr int kThumb = 24;
-
-QColor mix(const QColor& from, const QColor& to, qreal t) {
-    const auto lerp = [t](int a, int b) {
-        return int(std::lround(a + (b - a) * t));
-    };
-    return QColor(lerp(from.red(), to.red()), lerp(from.green(), to.green()),
-                  lerp(from.blue(), to.blue()), lerp(from.alpha(), to.alpha()));
-}
 
 } // namespace
 
@@ -70,7 +63,7 @@ void SwitchButtonWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, 0, kTrackWidth, kTrackHeight);
     p.setPen(Qt::NoPen);
-    p.setBrush(mix(off, colors.secondary, m_position));
+    p.setBrush(blendColours(off, colors.secondary, m_position));
     p.drawRoundedRect(track, kTrackHeight / 2.0, kTrackHeight / 2.0);
     if (hasFocus()) {
         QColor ring = colors.primary;

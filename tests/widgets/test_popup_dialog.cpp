@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <memory>
 
@@ -311,7 +310,7 @@ private slots:
     void eachGlowStepRedrawsAllItChanges() {
         CustomPopupDialog::show(m_window.get(), "Body", "Heading");
         CustomPopupDialog* dialog = topDialog();
-        auto* glow = dialog->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* glow = dialog->cycle();
         QVERIFY(glow);
         glow->pause();
         QCOMPARE(stalePixels(*m_window, *dialog), 0);

@@ -1,6 +1,8 @@
 #include "features/chat/page/styled_text_input.h"
 
+#include "components/colour_blend.h"
 #include "components/frame_region.h"
+#include "components/paint_parts.h"
 #include "theme/app_icons.h"
 
 #include "features/chat/flat_tool_button.h"
@@ -15,11 +17,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -29,14 +31,21 @@ namespace {
 constexpr int kShadowRoom = 48;
 // The box's corner radius.
 constexpr qreal kRadius = 15;
-// Steps of the border's colour change each way.
-constexpr qreal kBreathSteps = 64;
 
-QColor mix(const QColor& from, const QColor& to, qreal t) {
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
-                            from.greenF() + (to.greenF() - from.greenF()) * t,
-                            from.blueF() + (to.blueF() - from.blueF()) * t,
-                            from.alphaF() + (to.alphaF() - from.alphaF()) * t);
+// The glow above the box, in the colour of the moment, and the black shadow below it.
+BoxShadow glowShadow(QColor color) {
+    color.setAlpha(140);
+    return {color, QPointF(0, -15), 25, 2};
+}
+const BoxShadow kDropShadow{QColor(Qt::black), QPointF(0, 15), 15, 2};
+
+// Draws the part of `image` (of the widget's size, at any density) that lies in `area`.
+void drawImagePart(QPainter& painter, const QImage& image, const QRect& area) {
+    if (area.isEmpty())
+        return;
+    const qreal ratio = image.devicePixelRatio();
+    painter.drawImage(QRectF(area), image,
+                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 // The send and plus glyphs, drawn on a 24 x 24 grid.
@@ -121,24 +130,13 @@ private:
 StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
-    , m_breath(new QVariantAnimation(this)) {
+    , m_breath(new GlowCycle(QEasingCurve::InOutQuad, this)) {
     const AppTheme& theme = darkTheme();
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(kWidth + 2 * kShadowRoom, kHeight + 2 * kShadowRoom);
 
     // 3 s forward and 3 s back, endlessly.
-    m_breath->setStartValue(0.0);
-    m_breath->setKeyValueAt(0.5, 1.0);
-    m_breath->setEndValue(0.0);
-    m_breath->setDuration(6000);
-    m_breath->setLoopCount(-1);
-    connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        // In steps too small to see: about 20 repaints a second rather than one every frame.
-        setBorderPhase(
-            std::round(QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(value.toReal()) *
-                       kBreathSteps) /
-            kBreathSteps);
-    });
+    connect(m_breath, &GlowCycle::valueChanged, this, &StyledTextInput::setBorderPhase);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(kShadowRoom + 16, kShadowRoom + 8, kShadowRoom + 16, kShadowRoom);
@@ -232,7 +230,7 @@ void StyledTextInput::setNewConversationShown(bool shown) {
 }
 
 bool StyledTextInput::isAnimating() const {
-    return m_breath->state() == QAbstractAnimation::Running;
+    return m_breath->isRunning();
 }
 
 void StyledTextInput::setAnimationEnabled(bool enabled) {
@@ -247,9 +245,25 @@ void StyledTextInput::setBorderPhase(qreal t) {
     if (t == m_t)
         return;
     m_t = t;
-    // Only the glow and the border change: the inside of the box and its controls stay. The
-    // border's corner arcs reach into the box, so its four corners are drawn again too.
-    update(frameRegion(rect(), boxRect().toAlignedRect(), int(std::ceil(kRadius))));
+    // Only the glow and the border change: the inside of the box and its controls stay, and so
+    // does the page beneath.
+    m_glow.setGlowColour(glowColour());
+    m_glow.drawStep(m_changing,
+                    [this](QPainter& painter, const QRect& part) { paintBorder(painter, part); });
+}
+
+QColor StyledTextInput::glowColour() const {
+    const ColorScheme& colors = darkTheme().colors;
+    return blendColours(colors.primary, colors.inverseSurface, m_t);
+}
+
+void StyledTextInput::resizeEvent(QResizeEvent* event) {
+    // The glow, as far as it reaches, and the border, whose corner arcs reach into the box, so
+    // its four corners are drawn again too.
+    const QRect box = boxRect().toAlignedRect();
+    m_changing = frameRegion(rect() & box.marginsAdded(glowShadow(Qt::black).reach()), box,
+                             int(std::ceil(kRadius)));
+    QWidget::resizeEvent(event);
 }
 
 QRectF StyledTextInput::boxRect() const {
@@ -274,8 +288,7 @@ const QImage& StyledTextInput::stillLayer() {
         m_still.fill(Qt::transparent);
         QPainter painter(&m_still);
         painter.setRenderHint(QPainter::Antialiasing);
-        m_shadowPainter.paint(painter, boxRect(), kRadius,
-                              {QColor(Qt::black), QPointF(0, 15), 15, 2});
+        m_shadowPainter.paint(painter, boxRect(), kRadius, kDropShadow);
         painter.setPen(Qt::NoPen);
         painter.setBrush(darkTheme().colors.secondary);
         painter.drawRoundedRect(boxRect().adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
@@ -283,24 +296,50 @@ const QImage& StyledTextInput::stillLayer() {
     return m_still;
 }
 
-void StyledTextInput::paintEvent(QPaintEvent* event) {
-    const ColorScheme& colors = darkTheme().colors;
-    const QImage& still = stillLayer();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = boxRect();
+void StyledTextInput::ensureGlowLayers() {
+    const qreal ratio = devicePixelRatioF();
+    if (m_glow.hasLayersFor((QSizeF(size()) * ratio).toSize()))
+        return;
+    QImage glow((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    glow.setDevicePixelRatio(ratio);
+    glow.fill(Qt::transparent);
+    {
+        QPainter painter(&glow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_shadowPainter.paint(painter, boxRect(), kRadius, glowShadow(Qt::white));
+    }
+    m_glow.setLayers(glow, stillLayer());
+}
 
-    QColor glow = mix(colors.primary, colors.inverseSurface, m_t);
-    glow.setAlpha(140);
-    const QColor borderStart = mix(colors.primary, colors.inverseSurface, m_t);
-    const QColor borderEnd = mix(colors.inverseSurface, colors.primary, m_t);
-    // Part by part: drawing through one clip of several parts takes the slow path.
-    for (const QRect& part : event->region()) {
+void StyledTextInput::paintLayers(QPainter& painter, const QRect& part) {
+    // The glow, then the black shadow and the box's fill; the still layer is clear beyond the
+    // black shadow's reach.
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_shadowPainter.paint(painter, boxRect(), kRadius, glowShadow(glowColour()));
+    drawImagePart(painter, stillLayer(),
+                  part & boxRect().toAlignedRect().marginsAdded(kDropShadow.reach()));
+}
+
+void StyledTextInput::paintBorder(QPainter& painter, const QRect& part) {
+    const ColorScheme& colors = darkTheme().colors;
+    const QRectF box = boxRect();
+    if (!part.intersects(box.toAlignedRect()))
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_border.paint(painter, box, kRadius, box.topRight(), glowColour(), box.bottomLeft(),
+                   blendColours(colors.inverseSurface, colors.primary, m_t));
+}
+
+void StyledTextInput::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    ensureGlowLayers();
+    m_glow.setGlowColour(glowColour());
+    const bool composed = m_glow.paint(painter, event->region());
+    for (const QRect& part : paintParts(event->region())) {
         painter.setClipRect(part);
-        m_shadowPainter.paint(painter, box, kRadius, {glow, QPointF(0, -15), 25, 2});
-        painter.drawImage(QPointF(0, 0), still);
-        m_border.paint(painter, box, kRadius, box.topRight(), borderStart, box.bottomLeft(),
-                       borderEnd);
+        if (!composed)
+            paintLayers(painter, part);
+        paintBorder(painter, part);
     }
 }
 

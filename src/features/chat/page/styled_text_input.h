@@ -1,6 +1,8 @@
 #pragma once
 
 #include "components/box_shadow.h"
+#include "components/glow_compositor.h"
+#include "components/glow_cycle.h"
 #include "components/gradient_outline.h"
 
 #include <QImage>
@@ -11,7 +13,6 @@
 class MiniButtonWidget;
 class QPlainTextEdit;
 class QToolButton;
-class QVariantAnimation;
 
 // The question box: the field, the plus button (file action) at its start, the send button at
 // its end and, when asked for, the "START A NEW CONVERSATION" button below. Its border and glow
@@ -46,6 +47,7 @@ public:
     // Where the border's colour exchange stands, 0 to 1 (eased); the animation sets it.
     qreal borderPhase() const { return m_t; }
     void setBorderPhase(qreal t);
+    GlowCycle* borderCycle() const { return m_breath; }
 
     // Whether the field has scrolled past lines above (and so shows its fade at the top).
     bool showsMoreAbove() const;
@@ -57,6 +59,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -65,6 +68,10 @@ protected:
 private:
     QRectF boxRect() const;
     const QImage& stillLayer();
+    QColor glowColour() const;
+    void ensureGlowLayers();
+    void paintLayers(QPainter& painter, const QRect& part);
+    void paintBorder(QPainter& painter, const QRect& part);
     void showSendIcon(SendIcon icon);
     void fitFieldHeight();
 
@@ -72,7 +79,7 @@ private:
     SendIcon m_sendIcon = SendIcon::arrow;
     qreal m_t = 0;
     bool m_animationEnabled = true;
-    QVariantAnimation* m_breath;
+    GlowCycle* m_breath;
     QPlainTextEdit* m_field;
     QToolButton* m_fileButton;
     QToolButton* m_sendButton;
@@ -80,4 +87,6 @@ private:
     BoxShadowPainter m_shadowPainter;
     QImage m_still; // the black shadow and the box's fill
     GradientOutline m_border;
+    QRegion m_changing; // what a step of the border's colours draws again
+    GlowCompositor m_glow{*this};
 };
