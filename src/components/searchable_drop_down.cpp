@@ -1,5 +1,6 @@
 #include "components/searchable_drop_down.h"
 
+#include "components/accessible_role.h"
 #include "components/outlined_box.h"
 #include "components/overlay_layer.h"
 #include "components/search_key_filter.h"
@@ -301,6 +302,10 @@ SearchableDropDown::SearchableDropDown(const QString& label, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(label);
+    giveAccessibleRole(this, {QAccessible::ComboBox, [this] { open(); },
+                              [this] {
+                                  return m_current >= 0 ? currentText() : m_hint;
+                              }});
     updateAccessibleText();
 }
 

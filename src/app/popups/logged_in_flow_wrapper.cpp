@@ -131,8 +131,8 @@ QCoro::Task<> LoggedInFlowWrapper::_showGreetingOverlay() {
     auto* card = new GreetingPopupWidget(greeting);
     OverlayOptions options;
     options.barrierColor = kGreetingBarrier;
+    options.barrierLabel = tr("Close greeting");
     OverlayLayer* layer = host->open(card, options, this);
-    layer->setAccessibleName(tr("Close greeting"));
     m_greetingLayer = layer;
     connect(card, &GreetingPopupWidget::clicked, layer, &OverlayLayer::dismiss);
     connect(this, &QObject::destroyed, layer, &OverlayLayer::dismiss);

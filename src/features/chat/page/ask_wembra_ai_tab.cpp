@@ -1,8 +1,10 @@
 #include "features/chat/page/ask_wembra_ai_tab.h"
 
+#include "components/accessible_role.h"
 #include "components/animated_logo_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/dialog_result.h"
+#include "components/scroll_bar_names.h"
 #include "components/text_label.h"
 #include "core/task_utils.h"
 #include "features/chat/chat_message_view.h"
@@ -117,6 +119,10 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
     applyThinScrollBarStyle(m_list->verticalScrollBar());
+    // A stop for Tab, so the keys scroll the conversation.
+    m_list->setAccessibleName(tr("Conversation"));
+    giveAccessibleRole(m_list, {QAccessible::Pane});
+    nameScrollBars(m_list, tr("conversation"));
     auto* content = new QWidget;
     // Opaque (in the page's colour) and static, so that a scroll moves what is already drawn
     // and a growing list draws only its new part.

@@ -1,5 +1,7 @@
 #include "features/settings/setup_guide/setup_guide_page.h"
 
+#include "components/accessible_role.h"
+#include "components/scroll_bar_names.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/setup_guide/setup_guide_icons.h"
 #include "features/users/user_icons.h"
@@ -327,6 +329,9 @@ SetupGuidePage::SetupGuidePage(AppRouter& router, QWidget* parent)
     m_list->setWidget(guide);
     guide->setAutoFillBackground(false);
     m_list->setAccessibleName(QStringLiteral("Quick Start Guide"));
+    // A stop for Tab of its own, so the keys scroll the guide's text.
+    giveAccessibleRole(m_list, {QAccessible::Pane});
+    nameScrollBars(m_list, QStringLiteral("guide"));
     column->addWidget(m_list);
 
     m_frame = new SettingsPageFrame(settings_frame::setupGuide, content,
