@@ -171,6 +171,8 @@ QList<Fault> faultsUnder(QWidget* root) {
         const Role role = object->role();
         const QAccessible::State state = object->state();
         const bool clickable = showsClickCursor(widgetOf(object), role);
+        if (role == QAccessible::Graphic && object->text(QAccessible::Name).trimmed().isEmpty())
+            faults.append({describeObject(object), QStringLiteral("is an image without a name")});
         if (!state.focusable && !isInteractiveRole(role) && !clickable)
             return true;
         const auto fault = [&](const QString& problem) {

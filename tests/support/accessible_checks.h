@@ -24,6 +24,8 @@ struct Fault {
 // - it has no role of its own (a bare container, "filler" to AT-SPI) or no name;
 // - it offers no action, or only taking the focus, where a click does something (a button
 //   that can only be focused, a clickable card with no action).
+// Also every shown image without a name (a warning sign that says nothing); an image that is
+// only decoration is drawn rather than shown as one.
 // Rows of an item view are looked at up to the first kMaxRows of each view: they share their
 // view's delegate.
 QList<Fault> faultsUnder(QWidget* root);
