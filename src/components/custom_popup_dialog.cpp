@@ -104,6 +104,7 @@ CustomPopupDialog::CustomPopupDialog(const QString& message, const QString& titl
     pixmap.setDevicePixelRatio(ratio);
     logo->setPixmap(pixmap);
     logo->setFixedSize(kLogoSize, kLogoSize);
+    logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
     logo->setAlignment(Qt::AlignCenter);
     heading->addWidget(logo, 0, Qt::AlignVCenter);
     QFont titleFont = theme.text.titleLarge;

@@ -1,15 +1,18 @@
 #include "components/overlay_layer.h"
 
 #include "components/click_tail_filter.h"
+#include "components/overlay_host.h"
 #include "components/overlay_layer_accessible.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -68,6 +71,10 @@ QRect OverlayLayer::contentBox() const {
 }
 
 void OverlayLayer::dismiss() {
+    close(true);
+}
+
+void OverlayLayer::close(bool takeClickTail) {
     if (m_state->dismissed)
         return;
     // Marked first, so the focus that leaves the hidden layer is not pulled back into it.
@@ -80,9 +87,12 @@ void OverlayLayer::dismiss() {
     if (hasFocus())
         clearFocus();
     hide();
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
     // The click that closed it may go on (a double click): what follows must not reach the
     // page beneath.
-    ClickTailFilter::arm(this);
+    if (takeClickTail)
+        ClickTailFilter::arm(this);
     emit dismissed();
     deleteLater();
 }
@@ -152,9 +162,50 @@ void OverlayLayer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
+void OverlayLayer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Presses are seen on the window before any widget gets them, so the layer can step aside
+    // and let the widget beneath take the press.
+    if (m_options.barrierDismissible && m_options.barrierPassesClicks && !m_watchedWindow) {
+        m_watchedWindow = window()->windowHandle();
+        if (m_watchedWindow)
+            m_watchedWindow->installEventFilter(this);
+    }
+}
+
+bool OverlayLayer::passesPressOn(const QPoint& inWindow) const {
+    if (m_state->dismissed || !isVisible())
+        return false;
+    const auto* host = qobject_cast<const OverlayHost*>(parentWidget());
+    if (host && host->topLayer() != this)
+        return false; // a layer above takes it
+    return !contentBox().contains(mapFrom(window(), inWindow));
+}
+
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_content && event->type() == QEvent::LayoutRequest)
         placeContent();
+    if (watched == m_watchedWindow && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (passesPressOn(press->position().toPoint())) {
+            const QPointF at = press->position();
+            const QPointF global = press->globalPosition();
+            const Qt::MouseButton button = press->button();
+            const Qt::MouseButtons buttons = press->buttons();
+            const Qt::KeyboardModifiers modifiers = press->modifiers();
+            const QPointingDevice* device = press->pointingDevice();
+            const quint64 timestamp = press->timestamp();
+            QWindow* window = m_watchedWindow;
+            close(false);
+            // Hiding the layer under the pointer moved the pointer's point, which the press
+            // shares: the widget beneath gets the press as it came, and the rest of its click.
+            QMouseEvent again(QEvent::MouseButtonPress, at, at, global, button, buttons, modifiers,
+                              device);
+            again.setTimestamp(timestamp);
+            QCoreApplication::sendEvent(window, &again);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

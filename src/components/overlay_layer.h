@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QWindow;
 
 // How one modal layer behaves.
 struct OverlayOptions {
@@ -19,6 +20,10 @@ struct OverlayOptions {
     QString barrierLabel{};
     // What Escape does on a layer whose barrier does not dismiss it (the guide's "Skip").
     std::function<void()> onEscape{};
+    // A press on the dismissing barrier goes on to what lies beneath, which the user can see
+    // and may have aimed at: for a notice that appears on its own, under a pointer already on
+    // its way (the greeting after the set-up reminder).
+    bool barrierPassesClicks = false;
     QColor barrierColor = QColor(0, 0, 0, 138);
     // The least space between the content's box and the window's edges.
     int inset = 24;
@@ -64,6 +69,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -84,6 +90,10 @@ private:
 
     void placeContent();
     void markDismissed();
+    // takeClickTail: the click sequence that closed the layer was the layer's, and what is
+    // left of it must not reach the page beneath.
+    void close(bool takeClickTail);
+    bool passesPressOn(const QPoint& inWindow) const;
 
     QPointer<QWidget> m_content;
     QAbstractButton* m_barrier = nullptr;
@@ -91,4 +101,5 @@ private:
     OverlayOptions m_options;
     std::shared_ptr<State> m_state = std::make_shared<State>();
     bool m_pressedOnBarrier = false;
+    QPointer<QWindow> m_watchedWindow; // for a barrier that passes clicks on
 };

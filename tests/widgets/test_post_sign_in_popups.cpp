@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -356,21 +357,25 @@ private slots:
         QTRY_COMPARE(finished.size(), 1);
     }
 
-    // "Remind me later", then at once a click on the title bar's gear: the popup gone, the
-    // click is the gear's, before the greeting has come and once it has been clicked away.
+    // "Remind me later", then a click on the title bar's gear right after: the click is the
+    // gear's, whether the greeting that follows has not come yet or has just come (its barrier
+    // steps aside for a click beside the card, which goes on to what lies beneath).
     void aClickRightAfterRemindMeLaterReachesTheGear_data() {
         QTest::addColumn<int>("greetingStatus");
-        QTest::newRow("no greeting") << 500;
-        QTest::newRow("the greeting on its way") << 200;
+        QTest::addColumn<bool>("greetingShown"); // when the gear is clicked
+        QTest::newRow("no greeting") << 500 << false;
+        QTest::newRow("the greeting on its way") << 200 << false;
+        QTest::newRow("the greeting just come") << 200 << true;
     }
     void aClickRightAfterRemindMeLaterReachesTheGear() {
         QFETCH(int, greetingStatus);
+        QFETCH(bool, greetingShown);
         restoreSignIn(true, true, true, greetingStatus);
         ScriptedResponse slow = ScriptedResponse::json(greetingStatus, R"({"greeting":"Hi"})");
-        slow.delayMs = 200;
+        slow.delayMs = greetingShown ? 0 : 200;
         m_service->on("GET", kGreetingPath, slow);
         auto* shell = new NavPageShellAuthedWidget(*m_router, new QWidget);
-        enter(shell);
+        QSignalSpy finished(enter(shell), &LoggedInFlowWrapper::dialogsFinished);
         QTRY_COMPARE(shown(), QStringLiteral("setup"));
         auto* reminder = qobject_cast<SetupNeededPopup*>(topLayer()->content());
         QWindow* window = m_window->windowHandle();
@@ -378,12 +383,39 @@ private slots:
             return widget->mapTo(m_window.get(), widget->rect().center());
         };
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(reminder->remindLaterButton()));
-        QTRY_COMPARE(shown(), QStringLiteral("none"));
+        if (greetingShown)
+            QTRY_COMPARE(shown(), QStringLiteral("greeting"));
+        else
+            QCOMPARE(shown(), QStringLiteral("none"));
         // Within the time of a double click, as a quick hand does it.
         QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 100;
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(shell->settingsToggle()));
         QCOMPARE(m_router->location(), QStringLiteral("/settings"));
         QVERIFY(m_auth->initStateNotified() == true);
+        if (greetingShown) {
+            QCOMPARE(shown(), QStringLiteral("none"));
+            QTRY_COMPARE(finished.size(), 1);
+        }
+    }
+
+    // A click on the greeting's card itself only closes it: what lies under the card was not
+    // to be seen, so it is not clicked.
+    void aClickOnTheGreetingsCardOnlyClosesIt() {
+        restoreSignIn(false, true, false, 200);
+        auto* page = new QWidget;
+        int pressed = 0;
+        auto* button = new QPushButton(QStringLiteral("Beneath"), page);
+        QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+        enter(page);
+        QTRY_COMPARE(shown(), QStringLiteral("greeting"));
+        auto* card = qobject_cast<GreetingPopupWidget*>(topLayer()->content());
+        button->setGeometry(
+            QRect(page->mapFrom(m_window.get(), card->mapTo(m_window.get(), QPoint(0, 0))),
+                  card->size()));
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                          card->mapTo(m_window.get(), card->rect().center()));
+        QTRY_COMPARE(shown(), QStringLiteral("none"));
+        QCOMPARE(pressed, 0);
     }
 
     // A greeting that arrives after the wrapper has left the screen is not shown.

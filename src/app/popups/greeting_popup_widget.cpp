@@ -42,6 +42,7 @@ GreetingPopupWidget::GreetingPopupWidget(const QString& greeting, QWidget* paren
     pixmap.setDevicePixelRatio(ratio);
     logo->setPixmap(pixmap);
     logo->setFixedHeight(kLogoHeight);
+    logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
     logo->setAlignment(Qt::AlignCenter);
     column->addWidget(logo);
     column->addSpacing(20);
