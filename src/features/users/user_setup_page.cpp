@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "app/router/route_table.h"
 #include "components/custom_popup_dialog.h"
+#include "components/menu_button.h"
 #include "components/page_notice.h"
 #include "components/underline_tab_bar.h"
 #include "core/app_error.h"
@@ -21,7 +22,6 @@
 #include "theme/dark_theme.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -32,8 +32,9 @@ namespace {
 
 constexpr int kListShare = 60; // per cent of the window's height for the tab views
 
-QToolButton* addButton(const QString& label, const QIcon& icon, QWidget* parent) {
-    auto* button = new QToolButton(parent);
+template <typename Button = QToolButton>
+Button* addButton(const QString& label, const QIcon& icon, QWidget* parent) {
+    auto* button = new Button(parent);
     button->setText(label);
     button->setAccessibleName(label);
     button->setIcon(icon);
@@ -131,15 +132,20 @@ UserSetupPage::UserSetupPage(AuthProvider& auth, AppRouter& router,
     }
     m_clientList = new PeopleListView(true, content);
     m_clientList->setAccessibleName(QStringLiteral("Clients"));
-    m_addClients = addButton(QStringLiteral("Add Clients"),
-                             user_icons::groupAdd(22, darkTheme().colors.primary), content);
+    m_addClients =
+        addButton<MenuButton>(QStringLiteral("Add Clients"),
+                              user_icons::groupAdd(22, darkTheme().colors.primary), content);
     // The button only opens its menu; the menu's entries do the work.
-    auto* menu = new QMenu(m_addClients);
-    menu->addAction(QStringLiteral("Add one"), this, [this] { handleAddClientsOption("add_one"); });
-    menu->addAction(QStringLiteral("Add bulk"), this,
-                    [this] { handleAddClientsOption("add_bulk"); });
-    m_addClients->setMenu(menu);
-    m_addClients->setPopupMode(QToolButton::InstantPopup);
+    const QPointer<UserSetupPage> self(this);
+    m_addClients->setEntries({{QStringLiteral("Add one"),
+                               [self] {
+                                   if (self)
+                                       self->handleAddClientsOption("add_one");
+                               }},
+                              {QStringLiteral("Add bulk"), [self] {
+                                   if (self)
+                                       self->handleAddClientsOption("add_bulk");
+                               }}});
     connect(m_clientList, &PeopleListView::actionPressed, this, &UserSetupPage::onClientAction);
     connect(m_clientList, &PeopleListView::rowPressed, this, [this](int row) {
         if (row >= 0 && row < m_shownClients.size())
