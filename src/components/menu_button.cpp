@@ -1,5 +1,6 @@
 #include "components/menu_button.h"
 
+#include "components/accessible_refresh.h"
 #include "components/overlay_layer.h"
 
 #include <QAccessible>
@@ -56,6 +57,7 @@ MenuButton::MenuButton(QWidget* parent)
     }();
     Q_UNUSED(accessible);
     connect(this, &QToolButton::clicked, this, &MenuButton::openMenu);
+    refreshAccessibleInterface(this);
 }
 
 OverlayMenu* MenuButton::shownMenu() const {

@@ -1,5 +1,6 @@
 #include "components/overlay_menu.h"
 
+#include "components/accessible_refresh.h"
 #include "components/overlay_host.h"
 #include "components/overlay_layer.h"
 #include "theme/dark_theme.h"
@@ -28,8 +29,7 @@ constexpr int kMargin = 8; // the least room between the menu and the window's e
 class OverlayMenuPanel : public QFrame {
     Q_OBJECT // its class name picks its accessible interface
 
-public:
-    using QFrame::QFrame;
+        public : using QFrame::QFrame;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -52,8 +52,7 @@ protected:
 class OverlayMenuEntry : public QAbstractButton {
     Q_OBJECT // its class name picks its accessible interface
 
-public:
-    OverlayMenuEntry(const QString& label, QWidget* parent)
+        public : OverlayMenuEntry(const QString& label, QWidget* parent)
         : QAbstractButton(parent) {
         setText(label);
         setAccessibleName(label);
@@ -169,7 +168,9 @@ OverlayMenu::OverlayMenu(QWidget* context, const QRect& anchor, const QString& n
         connect(button, &QAbstractButton::clicked, this, [this, i] { take(int(i)); });
         column->addWidget(button);
         m_buttons.append(button);
+        refreshAccessibleInterface(button);
     }
+    refreshAccessibleInterface(m_panel);
     if (m_context)
         m_context->installEventFilter(this);
 }

@@ -1,5 +1,7 @@
 #include "components/read_only_line_edit.h"
 
+#include "components/accessible_refresh.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -93,6 +95,5 @@ void setLineEditReadOnly(QLineEdit* edit, bool readOnly) {
         return;
     edit->setProperty(kReadOnlyMark, readOnly);
     // An interface made before stays in Qt's cache: it goes, and the next one follows the mark.
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(edit))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    refreshAccessibleInterface(edit);
 }

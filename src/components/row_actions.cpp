@@ -1,5 +1,6 @@
 #include "components/row_actions.h"
 
+#include "components/accessible_refresh.h"
 #include "components/overlay_menu.h"
 #include "components/row_actions_accessible.h"
 
@@ -86,6 +87,7 @@ void install(QAbstractItemView* view) {
     Q_UNUSED(accessible);
     Q_ASSERT(sourceOf(view));
     new RowMenuKeys(view);
+    refreshAccessibleInterface(view);
 }
 
 OverlayMenu* openMenu(QAbstractItemView* view, const QModelIndex& index) {

@@ -344,6 +344,45 @@ private slots:
         QTRY_VERIFY(m_f->topDialog<BulkInviteDialog>());
     }
 
+    // While assistive technology listens, Qt makes each widget's accessible interface as soon
+    // as the widget is announced, from inside its base class's constructor: the rows, the menu
+    // button and the menu's entries still get their own.
+    void interfacesWhileAssistiveTechnologyListens() {
+        struct Listening {
+            QAccessible::UpdateHandler previous =
+                QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+                    // As a screen reader's bridge does, at once.
+                    if (event->type() != QAccessible::ObjectDestroyed)
+                        event->accessibleInterface();
+                });
+            Listening() { QAccessible::setActive(true); }
+            ~Listening() {
+                QAccessible::setActive(false);
+                QAccessible::installUpdateHandler(previous);
+            }
+        } listening;
+        m_f->signIn(10);
+        serveLists();
+        UserSetupPage* page = open();
+        QTRY_VERIFY(!page->isBusy());
+        QAccessibleInterface* lead =
+            QAccessible::queryAccessibleInterface(page->agentList())->child(0);
+        QCOMPARE(lead->childCount(), 2);
+        QCOMPARE(lead->child(0)->text(QAccessible::Name), QString("Edit"));
+        page->tabBar()->setCurrentIndex(1);
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(page->addClientsButton());
+        QCOMPARE(button->role(), QAccessible::ButtonMenu);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        OverlayMenu* menu = openMenu();
+        QVERIFY(menu);
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu->panel())->role(),
+                 QAccessible::PopupMenu);
+        for (QAbstractButton* entry : menu->entryButtons())
+            QCOMPARE(QAccessible::queryAccessibleInterface(entry)->role(), QAccessible::MenuItem);
+        menu->close();
+    }
+
     // Every action of a row has a keyboard path: Enter and Delete as the row's buttons, and the
     // row's menu (Shift+F10) for all of them, the resend of an invitation included.
     void rowActionsByKeyboard_data() {

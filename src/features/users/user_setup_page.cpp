@@ -126,6 +126,8 @@ UserSetupPage::UserSetupPage(AuthProvider& auth, AppRouter& router,
             startDetached(showAddUserDialog(std::nullopt), "Adding an agent failed");
         });
         connect(m_agentList, &PeopleListView::actionPressed, this, &UserSetupPage::onAgentAction);
+        // Tab reaches the button above the list first, as they stand.
+        QWidget::setTabOrder(m_addAgent, m_agentList);
         m_tabs->addTab(QStringLiteral("Agents"));
         m_views->addWidget(
             tabView(QStringLiteral("Add Your Agents"), m_addAgent, m_agentList, content));
@@ -146,6 +148,7 @@ UserSetupPage::UserSetupPage(AuthProvider& auth, AppRouter& router,
                                    if (self)
                                        self->handleAddClientsOption("add_bulk");
                                }}});
+    QWidget::setTabOrder(m_addClients, m_clientList);
     connect(m_clientList, &PeopleListView::actionPressed, this, &UserSetupPage::onClientAction);
     connect(m_clientList, &PeopleListView::rowPressed, this, [this](int row) {
         if (row >= 0 && row < m_shownClients.size())
