@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/chat/charts/dashboard_chart_tile.h"
-#include "features/chat/chat_message.h"
+#include "core/chat_message.h"
+#include "core/dashboard_chart_tile.h"
 
 #include <QList>
 #include <QObject>
