@@ -8,6 +8,7 @@
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/members.h"
+#include "features/users/service_call.h"
 #include "features/users/tenant_entries.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
@@ -118,25 +119,21 @@ QCoro::Task<> AddTenantDialog::submit() {
     const QPointer<AddTenantDialog> self(this);
     bool ok = false;
     const qint64 clientId = m_clientProfileId.toLongLong(&ok);
-    bool assigned = false;
-    try {
-        if (!ok)
-            throw ApiException(QStringLiteral("The client's profile id is not a number"));
-        co_await wembra_ai_handler::assignAdditionalTenantsToClients(
-            m_auth.jwtToken().value_or(QString()), clientId, m_keyword, *tenantId,
-            m_grantAll->isChecked());
-        assigned = true;
-    } catch (...) {
-        if (!isServiceOrConnectionFailure(std::current_exception(), "Assigning a tenant failed")) {
-            if (self)
-                setSubmitting(false);
-            co_return;
-        }
-    }
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            if (!ok)
+                throw ApiException(QStringLiteral("The client's profile id is not a number"));
+            co_await wembra_ai_handler::assignAdditionalTenantsToClients(
+                m_auth.jwtToken().value_or(QString()), clientId, m_keyword, *tenantId,
+                m_grantAll->isChecked());
+        },
+        "Assigning a tenant failed");
     if (!self)
         co_return;
     setSubmitting(false);
-    if (!assigned) {
+    if (result == service_call::Result::unexpected)
+        co_return;
+    if (result == service_call::Result::failed) {
         CustomPopupDialog::show(this,
                                 QStringLiteral("Failed to assign tenant. Please try again or "
                                                "contact your administrator."),
