@@ -8,13 +8,13 @@
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/members.h"
+#include "features/users/person_fields.h"
 #include "features/users/service_call.h"
 #include "features/users/tenant_entries.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -84,14 +84,7 @@ AddTenantDialog::AddTenantDialog(AuthProvider& auth, QString keyword, Json tenan
     column->addWidget(m_error);
     if (m_tenant)
         connect(m_tenant, &DropDownField::chosen, m_error, &QWidget::hide);
-    auto* divider = new QFrame(body());
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
-    m_grantAll = new QCheckBox(QStringLiteral("Grant all permissions"), body());
-    m_grantAll->setFont(theme.text.bodyMedium);
-    column->addWidget(m_grantAll);
-    column->addStretch(1);
+    m_grantAll = addGrantAllBox(column, body());
 
     m_cancel = new TextHoverButton(
         QStringLiteral("Cancel"), [this] { closeDialog(); }, this);
