@@ -19,7 +19,6 @@
 #include "theme/dark_theme.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -151,14 +150,7 @@ AddClientDialog::AddClientDialog(AuthProvider& auth, ClientSources sources, QWid
     });
     column->addWidget(m_tenancySection);
 
-    auto* divider = new QFrame(body());
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
-    m_grantAll = new QCheckBox(QStringLiteral("Grant all permissions"), body());
-    m_grantAll->setFont(theme.text.bodyMedium);
-    column->addWidget(m_grantAll);
-    column->addStretch(1);
+    m_grantAll = addGrantAllBox(column, body());
 
     m_cancel = new TextHoverButton(
         QStringLiteral("Cancel"), [this] { closeDialog(); }, this);

@@ -4,11 +4,8 @@
 #include "app/router/route_table.h"
 #include "components/custom_popup_dialog.h"
 #include "components/menu_button.h"
-#include "components/page_notice.h"
 #include "components/underline_tab_bar.h"
-#include "core/app_error.h"
 #include "core/task_utils.h"
-#include "core/wembra_ai_handler/datasources.h"
 #include "core/wembra_ai_handler/members.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/users/add_client_dialog.h"
@@ -16,6 +13,7 @@
 #include "features/users/client_invitation.h"
 #include "features/users/clients_changed_signal.h"
 #include "features/users/member_rows.h"
+#include "features/users/service_call.h"
 #include "features/users/tenant_entries.h"
 #include "features/users/user_icons.h"
 #include "providers/auth_provider.h"
@@ -223,35 +221,27 @@ QCoro::Task<> UserSetupPage::fetchUsers() {
     const bool lead = m_auth.userType() == UserType::lead;
     QList<AppUser> members;
     QList<Client> clients;
-    bool failed = false;
-    try {
-        if (lead)
-            members = parseUsers(co_await wembra_ai_handler::getAllTenantUsers(token));
-        clients = co_await wembra_ai_handler::getAllTenantClients(token);
-    } catch (...) {
-        failed = isServiceOrConnectionFailure(std::current_exception(),
-                                              "Loading the firm's people failed");
-        if (!failed) {
-            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
-            if (self)
-                setLoading(false);
-            co_return;
-        }
-    }
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            if (lead)
+                members = parseUsers(co_await wembra_ai_handler::getAllTenantUsers(token));
+            clients = co_await wembra_ai_handler::getAllTenantClients(token);
+        },
+        "Loading the firm's people failed");
     if (!self)
         co_return;
     setLoading(false);
-    if (failed) {
-        page_notice::keep(
-            this, CustomPopupDialog::open(
-                      this,
-                      QStringLiteral("Fetching user data failed, please try again or contact you "
-                                     "administrator."),
-                      QStringLiteral("Fetching User Data Failed"), QStringLiteral("Close"),
-                      QStringLiteral("Try Again"), [self] {
-                          if (self)
-                              startDetached(self->fetchUsers(), "Loading the firm's people failed");
-                      }));
+    if (result == service_call::Result::unexpected)
+        co_return;
+    if (result == service_call::Result::failed) {
+        service_call::showFetchFailure(
+            this,
+            QStringLiteral("Fetching user data failed, please try again or contact you "
+                           "administrator."),
+            QStringLiteral("Fetching User Data Failed"), [self] {
+                if (self)
+                    startDetached(self->fetchUsers(), "Loading the firm's people failed");
+            });
         co_return;
     }
     if (m_auth.userType() != UserType::client)
@@ -295,23 +285,25 @@ QCoro::Task<> UserSetupPage::showAddClientDialog() {
                                 QStringLiteral("No Data Sources Connected"));
         co_return;
     }
+    QStringList keywords;
+    if (sources.hasXero)
+        keywords.append(QStringLiteral("xero"));
+    if (sources.hasQB)
+        keywords.append(QStringLiteral("quickbooks"));
     setLoading(true);
-    const QString token = m_auth.jwtToken().value_or(QString());
-    try {
-        if (sources.hasXero)
-            sources.xeroTenants = co_await wembra_ai_handler::fetchXeroTenant(token);
-        if (sources.hasQB)
-            sources.qbTenants = co_await wembra_ai_handler::fetchQBTenant(token);
-    } catch (const std::exception&) {
-        if (!self)
-            co_return;
-        setLoading(false);
-        tenant_entries::showFetchFailure(this);
-        co_return;
-    }
+    const std::optional<QList<Json>> fetched =
+        co_await tenant_entries::fetch(m_auth.jwtToken().value_or(QString()), keywords);
     if (!self)
         co_return;
     setLoading(false);
+    if (!fetched) {
+        tenant_entries::showFetchFailure(this);
+        co_return;
+    }
+    if (sources.hasXero)
+        sources.xeroTenants = fetched->first();
+    if (sources.hasQB)
+        sources.qbTenants = fetched->last();
     const bool invited = co_await AddClientDialog::ask(this, m_auth, std::move(sources));
     if (self && invited)
         co_await refreshUsers();
@@ -368,26 +360,23 @@ QCoro::Task<> UserSetupPage::deleteMember(QString profileId, bool isClient) {
     setLoading(true);
     const QString token = m_auth.jwtToken().value_or(QString());
     AuthProvider& auth = m_auth;
-    bool failed = false;
-    try {
-        if (isClient) {
-            co_await wembra_ai_handler::removeClientFromTenant(token, profileId);
-        } else {
-            co_await wembra_ai_handler::removeUserFromTenant(token, profileId);
-            auth.checkUserSetupComplete();
-        }
-    } catch (...) {
-        failed = isServiceOrConnectionFailure(std::current_exception(), "Deleting failed");
-        if (!failed) {
-            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
-            if (self)
-                setLoading(false);
-            co_return;
-        }
-    }
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            if (isClient) {
+                co_await wembra_ai_handler::removeClientFromTenant(token, profileId);
+            } else {
+                co_await wembra_ai_handler::removeUserFromTenant(token, profileId);
+                auth.checkUserSetupComplete();
+            }
+        },
+        "Deleting failed");
     if (!self)
         co_return;
-    if (failed) {
+    if (result == service_call::Result::unexpected) {
+        setLoading(false);
+        co_return;
+    }
+    if (result == service_call::Result::failed) {
         CustomPopupDialog::show(this,
                                 QStringLiteral("User deletion failed, please try again or contact "
                                                "the administrator."),
