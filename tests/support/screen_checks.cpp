@@ -1,6 +1,8 @@
 #include "support/screen_checks.h"
 
 #include "app/window/window_header_bar_widget.h"
+#include "components/menu_button.h"
+#include "components/overlay_menu.h"
 #include "components/searchable_drop_down.h"
 #include "features/mini_chat/mini_chat_title_bar.h"
 #include "support/contrast.h"
@@ -269,6 +271,29 @@ QStringList weakPopups(QWidget* window) {
             faults.append(describe(button) +
                           QStringLiteral(": its menu reads at %1:1").arg(*weakest, 0, 'f', 2));
         QTest::mouseRelease(button, Qt::LeftButton);
+    }
+    for (MenuButton* button : shown<MenuButton>(window)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        OverlayMenu* menu = button->shownMenu();
+        if (!menu) {
+            faults.append(describe(button) + QStringLiteral(": its menu did not open"));
+            continue;
+        }
+        // Drawn in the window: measured on a picture of the window.
+        const QImage picture = window->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        double least = 100;
+        for (QAbstractButton* entry : menu->entryButtons()) {
+            const QRect box(entry->mapTo(window, QPoint()), entry->size());
+            least = std::min(least, contrast::textContrast(
+                                        picture, QRect(box.topLeft() * scale, box.size() * scale)));
+        }
+        if (least < kLeastContrast)
+            faults.append(describe(button) +
+                          QStringLiteral(": its menu reads at %1:1").arg(least, 0, 'f', 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (!QTest::qWaitFor([button] { return !button->shownMenu(); }))
+            faults.append(describe(button) + QStringLiteral(": Escape left its menu open"));
     }
     return faults;
 }
