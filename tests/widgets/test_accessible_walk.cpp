@@ -2,6 +2,7 @@
 #include "support/accessible_checks.h"
 #include "support/route_walk.h"
 
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 
@@ -24,11 +25,19 @@ constexpr KnownFault kMendedByTheRowWork[] = {
     {"userPermissions", "(QLineEditIconButton) in QLineEdit"},
 };
 
+// Which of the known faults the walks have met.
+QSet<const KnownFault*>& knownFaultsMet() {
+    static QSet<const KnownFault*> met;
+    return met;
+}
+
 bool isKnown(const QString& route, const accessible_checks::Fault& fault) {
     for (const KnownFault& known : kMendedByTheRowWork) {
         if (route == QLatin1String(known.route) &&
-            fault.object.contains(QLatin1String(known.object)))
+            fault.object.contains(QLatin1String(known.object))) {
+            knownFaultsMet().insert(&known);
             return true;
+        }
     }
     return false;
 }
@@ -77,6 +86,14 @@ class TestAccessibleWalk : public QObject {
     }
 
 private slots:
+    // A known fault that no walk met any more has been mended: its entry can go.
+    void cleanupTestCase() {
+        for (const KnownFault& known : kMendedByTheRowWork) {
+            if (!knownFaultsMet().contains(&known))
+                qWarning("known fault no longer met, remove it: %s %s", known.route, known.object);
+        }
+    }
+
     void everyControlHasARoleANameAndItsAction_data() {
         QTest::addColumn<WalkRole>("role");
         for (const WalkRole role :
