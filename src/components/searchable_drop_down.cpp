@@ -110,7 +110,8 @@ public:
         search->setPlaceholderText(QStringLiteral("Search..."));
         search->setAccessibleName(QStringLiteral("Search"));
         search->setClearButtonEnabled(true);
-        search->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::LeadingPosition);
+        search->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::LeadingPosition)
+            ->setText(QStringLiteral("Search"));
         search->setFont(theme.text.bodyMedium);
         search->setMinimumHeight(36);
         QPalette palette = search->palette();

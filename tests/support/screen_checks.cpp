@@ -179,7 +179,10 @@ QStringList cutTexts(QWidget* window) {
             faults.append(describe(label) + QStringLiteral(" is cut"));
     }
     for (QAbstractButton* button : shown<QAbstractButton>(window)) {
-        if (button->text().isEmpty())
+        // An icon-only tool button draws no text: its text is only its name.
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        if (button->text().isEmpty() ||
+            (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()))
             continue;
         int needed = textWidth(button->fontMetrics(), QString(button->text()).remove(u'&'));
         if (!button->icon().isNull())

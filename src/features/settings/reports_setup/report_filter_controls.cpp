@@ -170,7 +170,8 @@ DynamicSelectFilter::DynamicSelectFilter(const QString& key, const Json& option,
     palette.setColor(QPalette::Highlight, theme.colors.primary);
     palette.setColor(QPalette::HighlightedText, theme.colors.onPrimary);
     m_edit->setPalette(palette);
-    m_edit->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::TrailingPosition);
+    m_edit->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::TrailingPosition)
+        ->setText(QStringLiteral("Search"));
     m_edit->installEventFilter(this);
     m_searchBox = new OutlinedBox(label(), m_edit, this);
     column->addWidget(m_searchBox);

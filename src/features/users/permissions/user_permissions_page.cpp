@@ -124,7 +124,8 @@ UserPermissionsPage::UserPermissionsPage(AuthProvider& auth, AppRouter& router, 
     searchPalette.setColor(QPalette::Highlight, theme.colors.primary);
     searchPalette.setColor(QPalette::HighlightedText, theme.colors.onPrimary);
     m_search->setPalette(searchPalette);
-    m_search->addAction(glyph(false, theme.colors.outlineVariant), QLineEdit::LeadingPosition);
+    m_search->addAction(glyph(false, theme.colors.outlineVariant), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     m_clearSearch =
         m_search->addAction(glyph(true, theme.colors.onSurface), QLineEdit::TrailingPosition);
     m_clearSearch->setText(QStringLiteral("Clear search"));

@@ -112,7 +112,8 @@ SharepointFileBrowserPage::SharepointFileBrowserPage(AuthProvider& auth, AppRout
                        "QLineEdit:focus { border: 1.5px solid %3; }")
             .arg(theme.colors.outline.name(), theme.colors.onSurface.name(),
                  theme.colors.primary.name()));
-    m_search->addAction(sharepoint_icons::search(18, onSurfaceAt(180)), QLineEdit::LeadingPosition);
+    m_search->addAction(sharepoint_icons::search(18, onSurfaceAt(180)), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     m_clear = m_search->addAction(sharepoint_icons::clear(18, onSurfaceAt(180)),
                                   QLineEdit::TrailingPosition);
     m_clear->setToolTip(QStringLiteral("Clear"));
