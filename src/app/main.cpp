@@ -7,6 +7,7 @@
 #include "app/window/app_window.h"
 #include "build_config.h"
 #include "core/keychain_secure_store.h"
+#include "core/reminder_scheduler.h"
 #include "core/task_utils.h"
 #include "markdown/math_renderer.h"
 #include "providers/auth_provider.h"
@@ -56,7 +57,9 @@ int main(int argc, char* argv[]) {
     // paths the application object sets up as it is made.
     assets::readAhead({assets::backgroundMainPage(), assets::logoAnimation()});
 
-    NotificationScheduler::instance();
+    // The providers tell the reminders about the user's activity: the scheduler is named
+    // before their instances are made.
+    ReminderScheduler::setProgram(NotificationScheduler::instance());
 
     // AuthProvider and ChatProvider are created on first use; creating AuthProvider starts
     // restoring a remembered sign-in before the first screen. Its keychain work, even finding

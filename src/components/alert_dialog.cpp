@@ -48,6 +48,8 @@ AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    // Tab goes to the controls inside and brings them into view; the area is no stop itself.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0, 0, kScrollBarWidth));
     m_body = new QWidget;
     m_body->setFixedWidth(contentWidth);

@@ -27,6 +27,8 @@ public:
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Text only: screen readers read it, the wheel scrolls it; Tab goes to the buttons.
+        setFocusPolicy(Qt::NoFocus);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         viewport()->setAutoFillBackground(false);
         label->setAutoFillBackground(false);
@@ -102,6 +104,7 @@ CustomPopupDialog::CustomPopupDialog(const QString& message, const QString& titl
     pixmap.setDevicePixelRatio(ratio);
     logo->setPixmap(pixmap);
     logo->setFixedSize(kLogoSize, kLogoSize);
+    logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
     logo->setAlignment(Qt::AlignCenter);
     heading->addWidget(logo, 0, Qt::AlignVCenter);
     QFont titleFont = theme.text.titleLarge;

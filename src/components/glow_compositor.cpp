@@ -137,8 +137,8 @@ bool wholeScale(const QPainter& painter, int& scale, QPoint& origin) {
            toDevice.m22() == scale && QPointF(origin) == QPointF(toDevice.dx(), toDevice.dy());
 }
 
-// The device rectangles of `region` (widget pixels) that lie inside an image of `size` whose
-// top left is at -origin.
+// Each rectangle of `region` (widget pixels) in device pixels, as far as it lies `inside` (device
+// pixels of the widget).
 template <typename Each>
 void forEachDeviceRect(const QRegion& region, int scale, const QRect& inside, Each each) {
     for (const QRect& rect : region) {

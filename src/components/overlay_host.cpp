@@ -36,7 +36,10 @@ OverlayHost* OverlayHost::of(QWidget* context) {
 
 OverlayLayer* OverlayHost::open(QWidget* content, OverlayOptions options, QWidget* opener) {
     if (m_layers.isEmpty()) {
+        // In a window not yet active, the widget that gets the focus once it is.
         QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            focused = m_window->focusWidget();
         m_focusBefore = focused && focused->window() == m_window ? focused : nullptr;
         m_opener = opener;
     }
@@ -65,6 +68,11 @@ QList<OverlayLayer*> OverlayHost::layers() const {
 OverlayLayer* OverlayHost::topLayer() const {
     const QList<OverlayLayer*> open = layers();
     return open.isEmpty() ? nullptr : open.last();
+}
+
+void OverlayHost::setFocusAfterwards(QWidget* widget) {
+    if (!m_layers.isEmpty() && !m_focusBefore)
+        m_focusBefore = widget;
 }
 
 void OverlayHost::forget(OverlayLayer* layer) {

@@ -31,6 +31,11 @@ public:
     QList<OverlayLayer*> layers() const;
     OverlayLayer* topLayer() const;
 
+    // Where the focus goes once the last layer has closed, when nothing had it as they opened:
+    // a page that opened beneath them and wants its first field to have it. Nothing while no
+    // layer is open.
+    void setFocusAfterwards(QWidget* widget);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

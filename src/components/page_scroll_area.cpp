@@ -1,5 +1,6 @@
 #include "components/page_scroll_area.h"
 
+#include "components/scroll_bar_names.h"
 #include "theme/scroll_bar_style.h"
 
 #include <QScrollBar>
@@ -18,6 +19,10 @@ PageScrollArea::PageScrollArea(int topInset, QWidget* parent)
     setViewportMargins(0, topInset, 0, 0);
     viewport()->setAutoFillBackground(false);
     applyThinScrollBarStyle(verticalScrollBar(), topInset + kThumbGap);
+    // No stop of its own for Tab: Tab to a control inside brings it into view, and the arrow
+    // and page keys scroll the page from any control on it.
+    setFocusPolicy(Qt::NoFocus);
+    nameScrollBars(this, tr("page"));
 }
 
 void PageScrollArea::setPageWidget(QWidget* content) {

@@ -1,7 +1,8 @@
 #include "components/searchable_drop_down.h"
 
+#include "components/accessible_role.h"
 #include "components/outlined_box.h"
-#include "components/overlay_layer.h"
+#include "components/popup_host.h"
 #include "components/search_key_filter.h"
 #include "theme/app_icons.h"
 #include "theme/dark_theme.h"
@@ -30,15 +31,6 @@ constexpr int kChevronSize = 20;
 constexpr int kRowHeight = 40;
 constexpr int kPopupMargin = 8;
 constexpr int kGap = 4; // between the field and its list
-
-// The widget the list opens on: the dialog layer the field lies on, else its window.
-QWidget* hostOf(QWidget* field) {
-    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* layer = qobject_cast<OverlayLayer*>(w))
-            return layer;
-    }
-    return field->window();
-}
 
 QIcon chevron(bool up, const QColor& color) {
     return app_icons::drawnIcon(kChevronSize, color, 2, [up](QPainter& p) {
@@ -118,7 +110,8 @@ public:
         search->setPlaceholderText(QStringLiteral("Search..."));
         search->setAccessibleName(QStringLiteral("Search"));
         search->setClearButtonEnabled(true);
-        search->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::LeadingPosition);
+        search->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::LeadingPosition)
+            ->setText(QStringLiteral("Search"));
         search->setFont(theme.text.bodyMedium);
         search->setMinimumHeight(36);
         QPalette palette = search->palette();
@@ -301,6 +294,10 @@ SearchableDropDown::SearchableDropDown(const QString& label, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(label);
+    giveAccessibleRole(this, {QAccessible::ComboBox, [this] { open(); },
+                              [this] {
+                                  return m_current >= 0 ? currentText() : m_hint;
+                              }});
     updateAccessibleText();
 }
 
@@ -349,7 +346,7 @@ bool SearchableDropDown::isOpen() const {
 void SearchableDropDown::open() {
     if (isOpen() || !isEnabled() || !isVisible())
         return;
-    QWidget* host = hostOf(this);
+    QWidget* host = popupHostOf(this);
     if (m_popup && m_popup->parentWidget() != host)
         delete m_popup.data();
     if (!m_popup)

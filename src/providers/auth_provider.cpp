@@ -1,10 +1,10 @@
 #include "providers/auth_provider.h"
 
-#include "app/notifications/notification_scheduler.h"
 #include "core/app_error.h"
 #include "core/clock.h"
 #include "core/jwt.h"
 #include "core/keychain_secure_store.h"
+#include "core/reminder_scheduler.h"
 #include "core/secure_store.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/session.h"
@@ -65,7 +65,7 @@ AuthProvider::~AuthProvider() = default;
 
 AuthProvider& AuthProvider::instance() {
     static AuthProvider provider(
-        {KeychainSecureStore::instance(), Clock::system(), NotificationScheduler::instance()});
+        {KeychainSecureStore::instance(), Clock::system(), ReminderScheduler::program()});
     return provider;
 }
 

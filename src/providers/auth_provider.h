@@ -11,7 +11,7 @@
 #include <optional>
 
 class Clock;
-class NotificationScheduler;
+class ReminderScheduler;
 class SecureStore;
 
 // The one sign-in state of the program: the access token, the signed-in user and what the
@@ -24,7 +24,7 @@ public:
     struct Services {
         SecureStore& store;
         const Clock& clock;
-        NotificationScheduler& scheduler;
+        ReminderScheduler& scheduler;
     };
 
     // Starts restoring a remembered sign-in at once, so isLoading() is already true on return.
@@ -76,7 +76,7 @@ private:
 
     SecureStore& m_store;
     const Clock& m_clock;
-    NotificationScheduler& m_scheduler;
+    ReminderScheduler& m_scheduler;
 
     bool m_isLoading = false;
     int m_signOutsRunning = 0;

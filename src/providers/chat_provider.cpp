@@ -1,6 +1,5 @@
 #include "providers/chat_provider.h"
 
-#include "app/notifications/notification_scheduler.h"
 #include "build_config.h"
 #include "components/custom_popup_dialog.h"
 #include "core/api_settings.h"
@@ -8,6 +7,7 @@
 #include "core/json.h"
 #include "core/jwt.h"
 #include "core/keychain_secure_store.h"
+#include "core/reminder_scheduler.h"
 #include "core/secure_store.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/conversation.h"
@@ -96,10 +96,9 @@ ChatProvider& ChatProvider::instance() {
     const auto showPopup = [](QWidget* screen, const QString& message, const QString& title) {
         startDetached(CustomPopupDialog::show(screen, message, title), "Restart failure popup");
     };
-    static ChatProvider provider({KeychainSecureStore::instance(), AuthProvider::instance(),
-                                  NotificationScheduler::instance(),
-                                  QUrl(QString::fromUtf8(build_config::kChatSocketUrl)),
-                                  showPopup});
+    static ChatProvider provider(
+        {KeychainSecureStore::instance(), AuthProvider::instance(), ReminderScheduler::program(),
+         QUrl(QString::fromUtf8(build_config::kChatSocketUrl)), showPopup});
     return provider;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/chat/charts/dashboard_chart_tile.h"
-#include "features/chat/chat_message.h"
+#include "core/chat_message.h"
+#include "core/dashboard_chart_tile.h"
 
 #include <QList>
 #include <QObject>
@@ -18,7 +18,7 @@
 #include <optional>
 
 class AuthProvider;
-class NotificationScheduler;
+class ReminderScheduler;
 class QWebSocket;
 class QWidget;
 class SecureStore;
@@ -46,7 +46,7 @@ public:
         SecureStore& store;
         // Followed for sign-outs: every sign-out empties the conversation.
         AuthProvider& auth;
-        NotificationScheduler& scheduler;
+        ReminderScheduler& scheduler;
         QUrl chatSocketUrl;
         PopupPresenter showPopup;
         // How long a chat socket may stay silent before its first event.
@@ -152,7 +152,7 @@ private:
 
     SecureStore& m_store;
     AuthProvider& m_auth;
-    NotificationScheduler& m_scheduler;
+    ReminderScheduler& m_scheduler;
     QUrl m_chatSocketUrl;
     PopupPresenter m_showPopup;
     // Runs from the socket's opening to its first frame.

@@ -13,6 +13,8 @@ namespace app_icons {
 
 namespace {
 
+constexpr qreal kLineWidth = 1.8;
+
 // A solid eye: the almond filled, with a ring around the pupil left open.
 void drawEye(QPainter& p) {
     QPainterPath eye;
@@ -102,7 +104,11 @@ void drawGlyph(QPainter& p, AppIcon glyph) {
 } // namespace
 
 QIcon icon(AppIcon glyph, int size, const QColor& color) {
-    return drawnIcon(size, color, 1.8, [glyph](QPainter& p) { drawGlyph(p, glyph); });
+    return drawnIcon(size, color, [glyph](QPainter& p) { drawGlyph(p, glyph); });
+}
+
+QIcon drawnIcon(int size, const QColor& color, const std::function<void(QPainter&)>& draw) {
+    return drawnIcon(size, color, kLineWidth, draw);
 }
 
 QIcon drawnIcon(int size, const QColor& color, qreal penWidth,

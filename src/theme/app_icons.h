@@ -28,6 +28,8 @@ QIcon icon(AppIcon glyph, int size, const QColor& color);
 // given width in the colour; at least at twice the size, so it stays sharp on high-DPI screens.
 QIcon drawnIcon(int size, const QColor& color, qreal penWidth,
                 const std::function<void(QPainter&)>& draw);
+// drawnIcon with the glyphs' usual line, 1.8 wide.
+QIcon drawnIcon(int size, const QColor& color, const std::function<void(QPainter&)>& draw);
 
 // drawnIcon, drawn once for each name, size and colour and shared after: for icons asked for
 // again and again (on every message, at every turn of the conversation). A copy per use adds

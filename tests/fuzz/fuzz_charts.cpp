@@ -4,9 +4,9 @@
 // the smoothed line and the tooltips.
 
 #include "core/app_error.h"
+#include "core/dashboard_chart_tile.h"
 #include "core/json.h"
 #include "features/chat/charts/chart_scale.h"
-#include "features/chat/charts/dashboard_chart_tile.h"
 #include "fuzz_support.h"
 
 #include <cmath>

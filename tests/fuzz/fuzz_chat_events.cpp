@@ -6,8 +6,8 @@
 // Every failure must be the program's own error: any other exception escapes and is reported.
 
 #include "core/app_error.h"
+#include "core/dashboard_chart_tile.h"
 #include "core/json.h"
-#include "features/chat/charts/dashboard_chart_tile.h"
 #include "fuzz_support.h"
 #include "markdown/markdown_utils.h"
 

@@ -1,6 +1,8 @@
 #include "support/screen_checks.h"
 
 #include "app/window/window_header_bar_widget.h"
+#include "components/menu_button.h"
+#include "components/overlay_menu.h"
 #include "components/searchable_drop_down.h"
 #include "features/mini_chat/mini_chat_title_bar.h"
 #include "support/contrast.h"
@@ -177,7 +179,10 @@ QStringList cutTexts(QWidget* window) {
             faults.append(describe(label) + QStringLiteral(" is cut"));
     }
     for (QAbstractButton* button : shown<QAbstractButton>(window)) {
-        if (button->text().isEmpty())
+        // An icon-only tool button draws no text: its text is only its name.
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        if (button->text().isEmpty() ||
+            (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()))
             continue;
         int needed = textWidth(button->fontMetrics(), QString(button->text()).remove(u'&'));
         if (!button->icon().isNull())
@@ -269,6 +274,29 @@ QStringList weakPopups(QWidget* window) {
             faults.append(describe(button) +
                           QStringLiteral(": its menu reads at %1:1").arg(*weakest, 0, 'f', 2));
         QTest::mouseRelease(button, Qt::LeftButton);
+    }
+    for (MenuButton* button : shown<MenuButton>(window)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        OverlayMenu* menu = button->shownMenu();
+        if (!menu) {
+            faults.append(describe(button) + QStringLiteral(": its menu did not open"));
+            continue;
+        }
+        // Drawn in the window: measured on a picture of the window.
+        const QImage picture = window->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        double least = 100;
+        for (QAbstractButton* entry : menu->entryButtons()) {
+            const QRect box(entry->mapTo(window, QPoint()), entry->size());
+            least = std::min(least, contrast::textContrast(
+                                        picture, QRect(box.topLeft() * scale, box.size() * scale)));
+        }
+        if (least < kLeastContrast)
+            faults.append(describe(button) +
+                          QStringLiteral(": its menu reads at %1:1").arg(least, 0, 'f', 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (!QTest::qWaitFor([button] { return !button->shownMenu(); }))
+            faults.append(describe(button) + QStringLiteral(": Escape left its menu open"));
     }
     return faults;
 }

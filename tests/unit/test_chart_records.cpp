@@ -1,5 +1,5 @@
 #include "core/app_error.h"
-#include "features/chat/charts/dashboard_chart_tile.h"
+#include "core/dashboard_chart_tile.h"
 
 #include <QTest>
 

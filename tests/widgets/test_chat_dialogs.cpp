@@ -6,6 +6,7 @@
 #include "features/chat/charts_dialog.h"
 #include "features/chat/chat_message_view.h"
 #include "features/chat/feedback_dialog.h"
+#include "support/accessible_checks.h"
 #include "support/fake_service.h"
 #include "support/screenshot.h"
 #include "support/signed_in_auth.h"
@@ -13,6 +14,7 @@
 #include "theme/dark_theme.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -307,6 +309,51 @@ private slots:
         QCOMPARE(popups().first().first, QStringLiteral("Add Graph Failed"));
         settle(100);
         QCOMPARE(m_service->requestsTo(kAddPath).size(), 1);
+    }
+
+    // Every dialog of a message reads as a modal dialog named by its title, and each of its
+    // controls has a role, a name and its action.
+    void eachDialogReadsAsANamedDialog_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("feedback") << "feedback"
+                                  << "Feedback Message";
+        QTest::newRow("one chart") << "one chart"
+                                   << "Graph";
+        QTest::newRow("several charts") << "several charts"
+                                        << "Graphs";
+        QTest::newRow("full window chart") << "full window"
+                                           << "Revenue";
+    }
+    void eachDialogReadsAsANamedDialog() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, name);
+        m_signIn->signIn(*m_service);
+        if (dialog == "full window") {
+            auto* card = new ChartWidget(chart("Revenue", DashboardGraphType::line), {}, false);
+            m_window->layout()->addWidget(card);
+            m_window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+            card->fullscreenButton()->click();
+        } else {
+            const QStringList titles = dialog == "several charts"
+                                           ? QStringList{"Revenue", "Costs", "Cash"}
+                                           : QStringList{"Debtors"};
+            ChatMessageView* view = showMessage(answerWithCharts(titles, {kThreeCharts}));
+            if (dialog == "feedback")
+                view->thumbDownButton()->click();
+            else
+                view->chartsButton()->click();
+        }
+        QTRY_VERIFY(host()->topLayer());
+        OverlayLayer* layer = host()->topLayer();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(layer);
+        QCOMPARE(read->role(), QAccessible::Dialog);
+        QCOMPARE(read->text(QAccessible::Name), name);
+        QStringList faults;
+        for (const accessible_checks::Fault& fault : accessible_checks::faultsUnder(layer))
+            faults.append(fault.text());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void fullscreenFillsTheWindow() {

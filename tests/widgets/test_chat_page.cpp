@@ -13,6 +13,7 @@
 #include "support/task_helpers.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
@@ -286,6 +287,37 @@ private slots:
         waitForIdle();
         QTRY_VERIFY(tab()->welcome()->isVisible());
         QVERIFY(!box()->newConversationButton()->isVisible());
+        QVERIFY(tab()->messageViews().isEmpty());
+    }
+
+    // "START A NEW CONVERSATION" is a button: reached by Tab, pressed with Space, and pressed
+    // by assistive technology.
+    void theNewConversationButtonWorksWithoutAPointer_data() {
+        QTest::addColumn<bool>("byAction");
+        QTest::newRow("Space") << false;
+        QTest::newRow("accessible action") << true;
+    }
+    void theNewConversationButtonWorksWithoutAPointer() {
+        QFETCH(bool, byAction);
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Hi")).event(done("a")));
+        type(QStringLiteral("Hello"));
+        pressEnter();
+        QTRY_VERIFY(box()->newConversationButton()->isVisible());
+        waitForIdle();
+        m_f->rest.service.on("POST", kFinish, ScriptedResponse::json(200, "{}"));
+        MiniButtonWidget* button = box()->newConversationButton();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("START A NEW CONVERSATION"));
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+        if (byAction) {
+            read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        }
+        waitForIdle();
+        QTRY_VERIFY(tab()->welcome()->isVisible());
         QVERIFY(tab()->messageViews().isEmpty());
     }
 

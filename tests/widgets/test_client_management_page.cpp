@@ -1,6 +1,7 @@
 #include "components/drop_down_field.h"
 #include "components/icon_button_widget.h"
 #include "components/round_button_widget.h"
+#include "components/text_hover_button.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/users/add_tenant_dialog.h"
 #include "features/users/client_management_page.h"
@@ -8,6 +9,7 @@
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -149,6 +151,40 @@ private slots:
         QVERIFY(Json::parse(m_f->service.requestsTo(kUnassign).first().body.toStdString()) ==
                 Json::parse(R"({"client_profile_id":17,"datasource_keyword":"xero",)"
                             R"("foreign_tenant_id":"x1"})"));
+    }
+
+    // The page's rows are real buttons: each reaches screen readers named for what it does and
+    // can be pressed there, and each is reached with Tab.
+    void everyActionIsAnAccessibleButton() {
+        m_f->service.on("GET", PeopleFixture::kClients, ScriptedResponse::json(200, kClients));
+        m_f->service.on("POST", QStringLiteral("/api/v1/core/tenant/clients/invite/"),
+                        ScriptedResponse::json(200, "{}"));
+        ClientManagementPage* page = open("17");
+        QTRY_VERIFY(page->clientCard());
+        QList<QPushButton*> buttons = page->removeTenantButtons();
+        buttons << page->addTenantButton() << page->reInviteButton() << page->deleteButton();
+        QStringList names;
+        for (QPushButton* button : buttons) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QVERIFY(accessible->state().focusable);
+            QVERIFY(accessible->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+            names.append(accessible->text(QAccessible::Name));
+        }
+        QCOMPARE(names, (QStringList{"Remove tenant Dee NZ", "Remove tenant Dee Ltd", "+ Tenant",
+                                     "Re-Invite", "Delete Client"}));
+        QAccessibleInterface* reInvite =
+            QAccessible::queryAccessibleInterface(page->reInviteButton());
+        reInvite->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_f->popups().size(), 1);
+        QCOMPARE(m_f->popups().first().first, QString("Invitation Sent"));
+        QAccessibleInterface* remove = QAccessible::queryAccessibleInterface(buttons.first());
+        m_f->topPopup()->closeButton()->click();
+        QTRY_VERIFY(m_f->popups().isEmpty());
+        remove->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_f->popups().size(), 1);
+        QCOMPARE(m_f->popups().first().first, QString("Removing Dee NZ"));
     }
 
     void deletingTheClientLeavesForUserSetup() {

@@ -14,6 +14,7 @@
 #include "support/source_page_fixture.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -286,6 +287,63 @@ private slots:
         QCOMPARE(sourcesRefreshSignal().value(), start + (removed ? 1 : 0));
         QCOMPARE(int(m_f->service.requestsTo(SourcePageFixture::kXeroOrganisations).size()),
                  loads + (removed ? 1 : 0));
+    }
+
+    // An account's remove button is the accessible child of its row, and its keyboard path is
+    // Delete or the row's menu (Shift+F10): each removes that row's account.
+    void accountRowsWithoutTheMouse_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("tenant");
+        QTest::newRow("accessible press") << "accessible" << 1 << "t-au";
+        QTest::newRow("Delete") << "Delete" << 0 << "t-nz";
+        QTest::newRow("the row's menu") << "menu" << 1 << "t-au";
+    }
+    void accountRowsWithoutTheMouse() {
+        QFETCH(QString, way);
+        QFETCH(int, row);
+        QFETCH(QString, tenant);
+        connect("xero");
+        m_f->service.on("GET", SourcePageFixture::kXeroOrganisations,
+                        ScriptedResponse::json(200, kTwoOrganisations));
+        m_f->service.on("POST", SourcePageFixture::kXeroRemoval, ScriptedResponse::json(200, "{}"));
+        DataSourceSettingsPage* page = open("xero");
+        QTRY_VERIFY(page->isReady() && !page->accountsLoading());
+        AccountListView* list = page->accountList();
+        QAccessibleInterface* accounts = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(accounts->childCount(), 2);
+        QAccessibleInterface* item = accounts->child(row);
+        QVERIFY(item->text(QAccessible::Name).startsWith(list->accounts()->row(row).name + ", "));
+        QCOMPARE(item->childCount(), 1);
+        QAccessibleInterface* remove = item->child(0);
+        QCOMPARE(remove->role(), QAccessible::Button);
+        QCOMPARE(remove->text(QAccessible::Name), QString("Remove"));
+        QCOMPARE(remove->rect().center(),
+                 list->viewport()->mapToGlobal(list->removeButtonRect(row).center()));
+        QCOMPARE(remove->actionInterface()->keyBindingsForAction(
+                     QAccessibleActionInterface::pressAction()),
+                 QStringList{"Delete"});
+        if (way == u"accessible") {
+            remove->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_Home);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(list, Qt::Key_Down);
+            if (way == u"Delete") {
+                QTest::keyClick(list, Qt::Key_Delete);
+            } else {
+                QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+                QWidget* entry = QApplication::focusWidget();
+                QVERIFY(entry && entry != list);
+                QCOMPARE(entry->accessibleName(), QString("Remove"));
+                QTest::keyClick(entry, Qt::Key_Return);
+            }
+        }
+        QTRY_COMPARE(m_f->service.requestsTo(SourcePageFixture::kXeroRemoval).size(), 1);
+        QCOMPARE(m_f->service.requestsTo(SourcePageFixture::kXeroRemoval).first().formFields(),
+                 (QHash<QString, QString>{{"tenant_id", tenant}}));
+        QTRY_VERIFY(!page->isBusy());
     }
 
     void aFailedFirstCheckLeavesAUsablePage() {

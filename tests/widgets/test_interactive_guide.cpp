@@ -7,6 +7,7 @@
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -171,10 +172,59 @@ private slots:
         QVERIFY(!layer->options().barrierDismissible);
         QCOMPARE(layer->options().barrierColor.alpha(), 0);
         QCOMPARE(overlay->geometry(), m_screen->window->rect());
-        // Escape does not close it either.
-        QTest::keyClick(layer, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(layer);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Interactive guide"));
+        // A click beside the card does not close it.
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(overlay->isOpen());
+    }
+
+    // Escape leaves the tour as "Skip" does, wherever the focus is inside it.
+    void escapeSkipsTheGuide_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("on the forward button") << "forward";
+        QTest::newRow("on the layer") << "layer";
+    }
+    void escapeSkipsTheGuide() {
+        QFETCH(QString, focus);
+        m_screen->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen->window.get()));
+        InteractiveGuideOverlay* overlay = open({step(QStringLiteral("row0"), "A"), step({}, "B")});
+        QTRY_COMPARE(QApplication::focusWidget(), overlay->card()->forwardButton());
+        if (focus == "layer")
+            overlay->parentWidget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!overlay->isOpen());
+        QTRY_VERIFY(m_done);
+    }
+
+    // Tab goes round the card's buttons alone, each named; Page Down scrolls a long
+    // description from there.
+    void theKeyboardGoesRoundTheCardsButtons() {
+        m_screen->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_screen->window.get()));
+        InteractiveGuideStep wordy = step(std::nullopt, "Wordy");
+        wordy.description = QStringLiteral("A long explanation. ").repeated(60);
+        InteractiveGuideOverlay* overlay = open({step({}, "First"), wordy});
+        overlay->_setCurrentStepIndex(1);
+        GuideCardWidget* card = overlay->card();
+        QTRY_COMPARE(QApplication::focusWidget(), card->forwardButton());
+        QStringList reached;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(card->isAncestorOf(focused));
+            reached.append(focused->accessibleName());
+        }
+        QCOMPARE(reached, (QStringList{"Back", "Skip", "Finish", "Back"}));
+
+        QScrollBar* bar = card->descriptionArea()->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
     }
 
     void forwardWaitsForItsActionAndRunsItOnce() {

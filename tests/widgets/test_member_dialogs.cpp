@@ -5,6 +5,7 @@
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
+#include "components/tick_list_view.h"
 #include "core/task_utils.h"
 #include "features/users/add_client_dialog.h"
 #include "features/users/add_user_dialog.h"
@@ -15,6 +16,7 @@
 #include "support/task_helpers.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +219,15 @@ private slots:
         QCOMPARE(dialog->title(), QString("Edit User"));
         QVERIFY(!dialog->emailField()->isEnabled());
         QCOMPARE(dialog->emailField()->text(), QString("ann@x.example"));
+        // Screen readers hear it as a field that cannot be changed, and cannot change it.
+        QAccessibleInterface* email =
+            QAccessible::queryAccessibleInterface(dialog->emailField()->lineEdit());
+        QCOMPARE(email->text(QAccessible::Name), QString("Email"));
+        QCOMPARE(email->text(QAccessible::Value), QString("ann@x.example"));
+        QVERIFY(email->state().readOnly);
+        QVERIFY(!email->state().editable);
+        QVERIFY(!email->editableTextInterface());
+        QCOMPARE(email->textInterface()->text(0, 3), QString("ann"));
         dialog->lastNameField()->setText("Lee-Ray");
         settle(20);
         screenshot(m_window.get(), "edit_user_dialog");

@@ -421,6 +421,8 @@ private slots:
         SourcesSetupPage* overview = openOverview();
         DataSourceSettingsPage* sharepoint = openSource(overview, "Sharepoint");
         m_f->gate.closed = true;
+        // The keyboard is on the page (its back arrow) as its check starts.
+        sharepoint->frame()->backButton()->setFocus(Qt::TabFocusReason);
         press(sharepoint->actionButton("Check Connection"));
         QTRY_VERIFY(sharepoint->isBusy());
         QVERIFY(contains(sharepoint, QApplication::focusWidget()));

@@ -3,9 +3,11 @@
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
+#include "support/accessible_checks.h"
 #include "support/stale_pixels.h"
 #include "support/task_helpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,25 @@
 namespace {
 
 enum class Way { closeButton, barrier, escape, action, actionPrePop, windowGone };
+
+// A page beneath the dialogs that notes every press, double click and release it gets.
+class ClickRecorder : public QWidget {
+public:
+    using QWidget::QWidget;
+    QStringList events;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { events.append(QStringLiteral("press")); }
+    void mouseDoubleClickEvent(QMouseEvent*) override {
+        events.append(QStringLiteral("double click"));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { events.append(QStringLiteral("release")); }
+};
+
+// Where a dialog's part lies in its window.
+QPoint inWindow(QWidget* widget, QPoint at) {
+    return widget->mapTo(widget->window(), at);
+}
 
 } // namespace
 
@@ -260,6 +281,85 @@ private slots:
         pressEscape();
         awaitTask(std::move(task), std::chrono::seconds(2));
         QCOMPARE(QApplication::focusWidget(), openerTakesFocus ? field : nullptr);
+    }
+
+    // Screen readers meet the dialog as a modal dialog named by its title and described by its
+    // message, and can dismiss it as a click beside it does.
+    void theDialogReadsAsADialogNamedByItsTitle() {
+        auto task = CustomPopupDialog::show(m_window.get(), "Removing it cannot be undone.",
+                                            "Delete?", "Cancel", QString("DELETE"), [] {});
+        OverlayLayer* layer = host()->topLayer();
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(layer);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QVERIFY(dialog->state().modal);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Delete?"));
+        QCOMPARE(dialog->text(QAccessible::Description),
+                 QStringLiteral("Removing it cannot be undone."));
+        const QStringList faults = [&] {
+            QStringList texts;
+            for (const accessible_checks::Fault& fault : accessible_checks::faultsUnder(layer))
+                texts.append(fault.text());
+            return texts;
+        }();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+        QAccessibleInterface* barrier =
+            accessible_checks::findObject(layer, QAccessible::Button, QStringLiteral("Dismiss"));
+        QVERIFY(barrier);
+        barrier->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        awaitTask(std::move(task), std::chrono::seconds(2));
+        QCOMPARE(QApplication::focusWidget(), m_pageField);
+    }
+
+    // The second click of a double click on a button that closes the dialog, or beside it,
+    // reaches nothing beneath; a click of its own right after does.
+    void aDoubleClickThatClosesTheDialogReachesNothingBeneath_data() {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("the action button") << "action";
+        QTest::newRow("the close button") << "close";
+        QTest::newRow("beside the dialog") << "barrier";
+    }
+    void aDoubleClickThatClosesTheDialogReachesNothingBeneath() {
+        QFETCH(QString, part);
+        auto* page = new ClickRecorder(m_window.get());
+        page->setGeometry(m_window->rect());
+        page->show();
+        int actions = 0;
+        auto task = CustomPopupDialog::show(m_window.get(), "Remove this agent?", "Remove",
+                                            "Cancel", QString("REMOVE"), [&actions] { ++actions; });
+        CustomPopupDialog* dialog = topDialog();
+        QWidget* target = part == "action"  ? static_cast<QWidget*>(dialog->actionButton())
+                          : part == "close" ? dialog->closeButton()
+                                            : nullptr;
+        const QPoint at = target ? inWindow(target, target->rect().center()) : QPoint(10, 10);
+        QWindow* window = m_window->windowHandle();
+
+        QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+        awaitTask(std::move(task), std::chrono::seconds(2));
+        QCOMPARE(actions, part == "action" ? 1 : 0);
+        QCOMPARE(page->events, QStringList());
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QCOMPARE(page->events, (QStringList{"press", "release"}));
+        // And one that follows at once, elsewhere, as well.
+        QTest::mouseClick(window, Qt::LeftButton, {}, at + QPoint(40, 0));
+        QCOMPARE(page->events.size(), 4);
+    }
+
+    // A click of its own right after the dialog closed, however quickly, is the page's.
+    void aClickRightAfterTheDialogClosedReachesThePage() {
+        auto* page = new ClickRecorder(m_window.get());
+        page->setGeometry(m_window->rect());
+        page->show();
+        auto task = CustomPopupDialog::show(m_window.get(), "Saved.", "Done");
+        TextHoverButton* close = topDialog()->closeButton();
+        QWindow* window = m_window->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(close, close->rect().center()));
+        awaitTask(std::move(task), std::chrono::seconds(2));
+        // Far from the button, well within the time of a double click.
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 50;
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(page->events, (QStringList{"press", "release"}));
     }
 
     void sizeFollowsTheMessageWithinTheWidthLimits() {

@@ -4,12 +4,15 @@
 #include "app/popups/setup_needed_popup.h"
 #include "app/popups/welcome_message_popup.h"
 #include "app/router/app_router.h"
+#include "app/window/nav_page_shell_authed_widget.h"
+#include "app/window/window_icon_button_widget.h"
 #include "components/icon_button_widget.h"
 #include "components/overlay_host.h"
 #include "components/overlay_layer.h"
 #include "components/round_button_widget.h"
 #include "components/text_link_widget.h"
 #include "providers/auth_provider.h"
+#include "support/accessible_checks.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/screenshot.h"
@@ -17,7 +20,12 @@
 #include "support/task_helpers.h"
 #include "support/test_tokens.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -34,6 +42,22 @@ QStringList bodyLines(AlertDialog* dialog) {
         lines.append(label->text());
     return lines;
 }
+
+// A page whose field takes the focus when the page opens.
+class FocusingPage : public QWidget {
+public:
+    FocusingPage()
+        : field(new QLineEdit(this)) {
+        field->setAccessibleName(QStringLiteral("Question"));
+    }
+    QLineEdit* field;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        field->setFocus(Qt::OtherFocusReason);
+    }
+};
 
 } // namespace
 
@@ -82,12 +106,12 @@ class TestPostSignInPopups : public QObject {
     }
 
     // Enters the signed-in pages anew: a new wrapper, whose popups start after its first frame.
-    LoggedInFlowWrapper* enter() {
+    LoggedInFlowWrapper* enter(QWidget* page = new QWidget) {
         if (m_wrapper) {
             m_wrapper->hide();
             m_wrapper->deleteLater();
         }
-        m_wrapper = new LoggedInFlowWrapper(*m_router, new QWidget);
+        m_wrapper = new LoggedInFlowWrapper(*m_router, page);
         m_window->layout()->addWidget(m_wrapper);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
@@ -233,7 +257,9 @@ private slots:
         if (greeting) {
             auto* card = qobject_cast<GreetingPopupWidget*>(topLayer()->content());
             QCOMPARE(card->greeting(), QStringLiteral("Good day, Lena!"));
-            QCOMPARE(topLayer()->accessibleName(), QStringLiteral("Close greeting"));
+            QVERIFY(topLayer()->barrierButton());
+            QCOMPARE(topLayer()->barrierButton()->accessibleName(),
+                     QStringLiteral("Close greeting"));
             QTRY_VERIFY(!card->graphicsEffect()); // faded in
             screenshot(m_window.get(), QStringLiteral("greeting_card"));
             // A click on the card closes it, as one beside it would.
@@ -247,6 +273,149 @@ private slots:
         else
             QTRY_COMPARE(again.size(), 1);
         QCOMPARE(shown(), nextEntry);
+    }
+
+    // Each popup reads as a modal dialog named by its title, with a named barrier where a click
+    // beside it dismisses it; the focus goes into it, Escape dismisses it when a click beside
+    // it would, and the focus comes back to the page's field once the popups are over.
+    void popupsReadAsDialogsAndTakeTheKeyboard_data() {
+        QTest::addColumn<bool>("welcomeSeen");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("barrier"); // empty: the barrier does not dismiss
+        QTest::newRow("welcome") << false << "welcome"
+                                 << "Welcome to Ask Wembra"
+                                 << "";
+        QTest::newRow("set-up reminder") << true << "setup"
+                                         << "Setup missing vital steps"
+                                         << "Dismiss";
+    }
+    void popupsReadAsDialogsAndTakeTheKeyboard() {
+        QFETCH(bool, welcomeSeen);
+        QFETCH(QString, popup);
+        QFETCH(QString, name);
+        QFETCH(QString, barrier);
+        restoreSignIn(true, welcomeSeen, true, 200);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // A page that puts the user in its field when it opens, as the chat page does.
+        auto* page = new FocusingPage;
+        QLineEdit* field = page->field;
+        LoggedInFlowWrapper* wrapper = enter(page);
+        QSignalSpy finished(wrapper, &LoggedInFlowWrapper::dialogsFinished);
+        QTRY_COMPARE(shown(), popup);
+
+        OverlayLayer* layer = topLayer();
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(layer);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), name);
+        QCOMPARE(layer->barrierButton() ? layer->barrierButton()->accessibleName() : QString(),
+                 barrier);
+        QStringList faults;
+        for (const accessible_checks::Fault& fault : accessible_checks::faultsUnder(layer))
+            faults.append(fault.text());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(layer == QApplication::focusWidget() ||
+                layer->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (barrier.isEmpty()) {
+            QCOMPARE(shown(), popup); // only its buttons close it
+            auto* welcome = qobject_cast<WelcomeMessagePopup*>(layer->content());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), welcome->closeButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        // The greeting follows; Escape dismisses it as well.
+        QTRY_COMPARE(shown(), QStringLiteral("greeting"));
+        QVERIFY(topLayer()->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == topLayer());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(shown(), QStringLiteral("none"));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, "typed");
+        QCOMPARE(field->text(), QStringLiteral("typed"));
+        // Dismissed by Escape, the reminder stays unanswered.
+        QCOMPARE(m_auth->initStateNotified() == true, false);
+    }
+
+    // Assistive technology closes the greeting through its barrier, "Close greeting", as a
+    // click beside the card would.
+    void theGreetingClosesByItsBarriersAction() {
+        restoreSignIn(false, true, false, 200);
+        QSignalSpy finished(enter(), &LoggedInFlowWrapper::dialogsFinished);
+        QTRY_COMPARE(shown(), QStringLiteral("greeting"));
+        QAccessibleInterface* barrier = accessible_checks::findObject(
+            m_window.get(), QAccessible::Button, QStringLiteral("Close greeting"));
+        QVERIFY(barrier);
+        QVERIFY(barrier->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        barrier->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(shown(), QStringLiteral("none"));
+        QTRY_COMPARE(finished.size(), 1);
+    }
+
+    // "Remind me later", then a click on the title bar's gear right after: the click is the
+    // gear's, whether the greeting that follows has not come yet or has just come (its barrier
+    // steps aside for a click beside the card, which goes on to what lies beneath).
+    void aClickRightAfterRemindMeLaterReachesTheGear_data() {
+        QTest::addColumn<int>("greetingStatus");
+        QTest::addColumn<bool>("greetingShown"); // when the gear is clicked
+        QTest::newRow("no greeting") << 500 << false;
+        QTest::newRow("the greeting on its way") << 200 << false;
+        QTest::newRow("the greeting just come") << 200 << true;
+    }
+    void aClickRightAfterRemindMeLaterReachesTheGear() {
+        QFETCH(int, greetingStatus);
+        QFETCH(bool, greetingShown);
+        restoreSignIn(true, true, true, greetingStatus);
+        ScriptedResponse slow = ScriptedResponse::json(greetingStatus, R"({"greeting":"Hi"})");
+        slow.delayMs = greetingShown ? 0 : 200;
+        m_service->on("GET", kGreetingPath, slow);
+        auto* shell = new NavPageShellAuthedWidget(*m_router, new QWidget);
+        QSignalSpy finished(enter(shell), &LoggedInFlowWrapper::dialogsFinished);
+        QTRY_COMPARE(shown(), QStringLiteral("setup"));
+        auto* reminder = qobject_cast<SetupNeededPopup*>(topLayer()->content());
+        QWindow* window = m_window->windowHandle();
+        const auto centreOf = [this](QWidget* widget) {
+            return widget->mapTo(m_window.get(), widget->rect().center());
+        };
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(reminder->remindLaterButton()));
+        if (greetingShown)
+            QTRY_COMPARE(shown(), QStringLiteral("greeting"));
+        else
+            QCOMPARE(shown(), QStringLiteral("none"));
+        // Within the time of a double click, as a quick hand does it.
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 100;
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(shell->settingsToggle()));
+        QCOMPARE(m_router->location(), QStringLiteral("/settings"));
+        QVERIFY(m_auth->initStateNotified() == true);
+        if (greetingShown) {
+            QCOMPARE(shown(), QStringLiteral("none"));
+            QTRY_COMPARE(finished.size(), 1);
+        }
+    }
+
+    // A click on the greeting's card itself only closes it: what lies under the card was not
+    // to be seen, so it is not clicked.
+    void aClickOnTheGreetingsCardOnlyClosesIt() {
+        restoreSignIn(false, true, false, 200);
+        auto* page = new QWidget;
+        int pressed = 0;
+        auto* button = new QPushButton(QStringLiteral("Beneath"), page);
+        QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+        enter(page);
+        QTRY_COMPARE(shown(), QStringLiteral("greeting"));
+        auto* card = qobject_cast<GreetingPopupWidget*>(topLayer()->content());
+        button->setGeometry(
+            QRect(page->mapFrom(m_window.get(), card->mapTo(m_window.get(), QPoint(0, 0))),
+                  card->size()));
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                          card->mapTo(m_window.get(), card->rect().center()));
+        QTRY_COMPARE(shown(), QStringLiteral("none"));
+        QCOMPARE(pressed, 0);
     }
 
     // A greeting that arrives after the wrapper has left the screen is not shown.

@@ -2,6 +2,7 @@
 #include "components/outlined_box.h"
 #include "components/round_button_widget.h"
 #include "components/searchable_drop_down.h"
+#include "components/suggestion_list.h"
 #include "core/plain_tool_tip.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/reports_setup/report_filter_controls.h"
@@ -15,8 +16,12 @@
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -440,6 +445,125 @@ private slots:
         QTest::keyClick(table, Qt::Key_Return);
         QTRY_VERIFY(m_page->editingRow().has_value());
         QTRY_VERIFY(settled());
+    }
+
+    // Each row's Edit and Remove are the accessible children of its last cell, pressed there as
+    // a click would; the row's menu (Shift+F10) offers both.
+    void rowButtonsWithoutTheMouse_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("button"); // 0 edit, 1 remove
+        QTest::newRow("accessible edit") << "accessible" << 0;
+        QTest::newRow("accessible remove") << "accessible" << 1;
+        QTest::newRow("menu edit") << "menu" << 0;
+        QTest::newRow("menu remove") << "menu" << 1;
+    }
+    void rowButtonsWithoutTheMouse() {
+        QFETCH(QString, way);
+        QFETCH(int, button);
+        open();
+        m_page->tabBar()->setCurrentIndex(1);
+        ReportTableView* table = m_page->listTab()->table();
+        QTRY_VERIFY(table->isVisible());
+        m_f->service.clearRequests();
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
+        QCOMPARE(view->role(), QAccessible::Table);
+        const int columns = table->rows()->columnCount();
+        // Counted as the table's own events name them: the corner, the headings, then each row
+        // with its heading first.
+        QCOMPARE(view->childCount(), (table->rows()->rowCount() + 1) * (columns + 1));
+        QCOMPARE(view->child(1)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(view->child(1)->text(QAccessible::Name), QString("Source"));
+        QCOMPARE(view->child(columns)->text(QAccessible::Name), QString("Actions"));
+        QAccessibleInterface* source = view->child(columns + 2);
+        QCOMPARE(source->role(), QAccessible::Cell);
+        QCOMPARE(source->text(QAccessible::Name), table->rows()->index(0, 0).data().toString());
+        QCOMPARE(view->indexOfChild(source), columns + 2);
+        QAccessibleInterface* actions = view->child(2 * (columns + 1) - 1);
+        QCOMPARE(actions->text(QAccessible::Name), QString("Actions"));
+        QCOMPARE(actions->childCount(), 2);
+        QCOMPARE(actions->child(0)->text(QAccessible::Name), QString("Edit tool"));
+        QCOMPARE(actions->child(1)->text(QAccessible::Name), QString("Remove tool"));
+        QCOMPARE(actions->child(1)->role(), QAccessible::Button);
+        if (way == u"accessible") {
+            actions->child(button)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+        } else {
+            table->setFocus(Qt::TabFocusReason);
+            table->setCurrentIndex(table->rows()->index(0, 0));
+            QTest::keyClick(table, Qt::Key_F10, Qt::ShiftModifier);
+            QWidget* entry = QApplication::focusWidget();
+            QCOMPARE(entry->accessibleName(), QString("Edit tool"));
+            if (button == 1)
+                QTest::keyClick(entry, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        if (button == 0) {
+            QTRY_VERIFY(m_page->editingRow().has_value());
+            QCOMPARE(m_page->editingRow()->value("tool_name", ""), "sprint");
+        } else {
+            QTRY_COMPARE(m_f->service.requestsTo(kConfig + "1/").size(), 1);
+            QCOMPARE(m_f->service.requestsTo(kConfig + "1/").first().method, QByteArray("DELETE"));
+        }
+        QTRY_VERIFY(settled());
+    }
+
+    // A dynamic filter's options open in the window, under the field: screen readers find them
+    // there and can take one; the keyboard goes Down to one and takes it with Enter.
+    void dynamicOptionsAreReachable() {
+        open();
+        m_page->onSourceChanged("atlassian");
+        QTRY_VERIFY(settled());
+        m_page->onJiraBoardChanged(m_page->jiraBoards()[0]);
+        m_page->onSprintChanged(m_page->sprints()[1]);
+        awaitTask(m_page->onToolChanged(toolNamed(*m_page, "sprint")));
+        QTRY_VERIFY(settled());
+        auto* assignees = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("assignees"));
+        QVERIFY(assignees);
+        QLineEdit* field = assignees->searchField();
+        m_page->formTab()->scrollArea()->ensureWidgetVisible(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY(assignees->suggestions()->view());
+        QAbstractItemView* list = assignees->suggestions()->view();
+        QVERIFY(!list->isWindow()); // in the window, not a popup window of its own
+        QCOMPARE(list->window(), m_f->window.get());
+        const QRect box(assignees->searchBox()->mapTo(m_f->window.get(), QPoint()),
+                        assignees->searchBox()->size());
+        const QRect shown(list->mapTo(m_f->window.get(), QPoint()), list->size());
+        QVERIFY(shown.top() >= box.bottom() || shown.bottom() <= box.top());
+        QVERIFY(shown.width() <= 400 && shown.height() <= 200);
+
+        QAccessibleInterface* options = QAccessible::queryAccessibleInterface(list);
+        QAccessibleInterface* parent = options->parent();
+        while (parent && parent->object() != m_f->window.get())
+            parent = parent->parent();
+        QVERIFY(parent); // part of the window's tree
+        QCOMPARE(options->role(), QAccessible::List);
+        QCOMPARE(options->childCount(), 3);
+        QStringList names;
+        for (int i = 0; i < options->childCount(); ++i)
+            names.append(options->child(i)->text(QAccessible::Name));
+        QCOMPARE(names, (QStringList{"Lena Marsh", "Omar Reyes", "Ines Duarte"}));
+        options->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_page->filterValues().at("assignees").dump(), R"(["a2"])");
+        QVERIFY(!assignees->suggestions()->isOpen());
+
+        // Typed: the matches only; Down and Enter take the first.
+        assignees = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("assignees"));
+        field = assignees->searchField();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, "ma");
+        QTRY_VERIFY(assignees->suggestions()->view());
+        QCOMPARE(assignees->suggestions()->options(), QStringList{"Lena Marsh"});
+        QTest::keyClick(field, Qt::Key_Down);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(m_page->filterValues().at("assignees").dump(), R"(["a2","a1"])");
+        assignees = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("assignees"));
+        QCOMPARE(assignees->searchField()->text(), QString());
+        // Escape closes the list and leaves the page where it is.
+        QTest::keyClicks(assignees->searchField(), "i");
+        QTRY_VERIFY(assignees->suggestions()->isOpen());
+        QTest::keyClick(assignees->searchField(), Qt::Key_Escape);
+        QVERIFY(!assignees->suggestions()->isOpen());
     }
 
     void failedRemovalAndTest_data() {

@@ -8,10 +8,12 @@
 #include "components/overlay_layer.h"
 #include "features/settings/list_item_navigation_widget.h"
 #include "features/settings/settings_page.h"
+#include "support/accessible_checks.h"
 #include "support/chat_fixture.h"
 #include "support/screenshot.h"
 #include "support/task_helpers.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -193,6 +195,28 @@ private slots:
                              .arg(QTest::currentDataTag())
                              .replace(QLatin1Char(' '), QLatin1Char('_'))
                              .replace(QLatin1Char(','), QString()));
+    }
+
+    // Read as assistive technology reads it: the warning's icon is named, each arrow tells
+    // its row's warning and description, and every control and scroll bar has a role and a
+    // name (the hub of a lead with every warning, in a window too short for all its rows).
+    void theHubReadsWithItsWarnings() {
+        Hub hub(Account{10, true, false, false, 3, true});
+        SettingsPage* page = hub.open();
+        page->resize(1000, 500);
+        flushPostedWork();
+        ListItemNavigationWidget* sources = page->row(QStringLiteral("Connected Sources"));
+        QVERIFY(accessible_checks::findObject(sources, QAccessible::Graphic,
+                                              QStringLiteral("Warning")));
+        QCOMPARE(sources->arrowButton()->accessibleDescription(),
+                 QStringLiteral("Please connect at least one Source. Manage connected sources to "
+                                "AskWembraAI."));
+        QStringList faults;
+        for (const accessible_checks::Fault& fault : accessible_checks::faultsUnder(page))
+            faults.append(fault.text());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(accessible_checks::findObject(page, QAccessible::ScrollBar,
+                                              QStringLiteral("Scroll settings")));
     }
 
     void snapshotIsTakenOnce() {

@@ -15,6 +15,7 @@
 #include "theme/dark_theme.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -314,6 +315,59 @@ private slots:
         awaitTask(screen->_deleteFile(QString()));
         QCOMPARE(m_f->service.requestsTo(kDelete).size(), 2);
         QCOMPARE(m_f->service.requestsTo(kCached).size(), 1);
+    }
+
+    // The keyboard and assistive technology remove a file as the icon does: Delete on the
+    // current row, or the accessible Press of the icon's button in the row's last cell. A row
+    // whose removal runs offers no button.
+    void removalWithoutTheMouse_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Delete key") << true;
+        QTest::newRow("accessible press") << false;
+    }
+    void removalWithoutTheMouse() {
+        QFETCH(bool, byKey);
+        serveCache(R"({"cached_files":[{"file_id":"x","file_name":"X"},
+                                       {"file_id":"y","file_name":"Y"}]})");
+        m_f->service.on("POST", kDelete, [](const RecordedRequest&) {
+            ScriptedResponse answer = ScriptedResponse::json(200, "{}");
+            answer.delayMs = 100;
+            return answer;
+        });
+        CacheStatusScreen* screen = openCache();
+        QTRY_VERIFY(!screen->isBusy());
+        QTableView* table = screen->table();
+        QCOMPARE(table->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        const auto removeButtonOfRow = [table](int row) -> QAccessibleInterface* {
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
+            const QRect cell = table->visualRect(table->model()->index(row, 4));
+            for (int i = 0; i < view->childCount(); ++i) {
+                QAccessibleInterface* item = view->child(i);
+                if (item->role() == QAccessible::Cell && item->childCount() == 1 &&
+                    item->rect().center() == table->viewport()->mapToGlobal(cell.center()))
+                    return item->child(0);
+            }
+            return nullptr;
+        };
+        QAccessibleInterface* button = removeButtonOfRow(1);
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QString("Remove from cache"));
+        if (byKey) {
+            table->setFocus();
+            table->setCurrentIndex(table->model()->index(1, 0));
+            QTest::keyClick(table, Qt::Key_Delete);
+        } else {
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_VERIFY(screen->files()->index(1, 4).data(CachedFilesModel::RemovingRole).toBool());
+        QVERIFY(!removeButtonOfRow(1));
+        QTRY_COMPARE(screen->files()->rowCount(), 1);
+        QCOMPARE(m_f->service.requestsTo(kDelete).size(), 1);
+        QCOMPARE(m_f->service.requestsTo(kDelete).first().formFields().value("file_id"),
+                 QString("y"));
+        QCOMPARE(m_f->popups(), (QList<std::pair<QString, QString>>{
+                                    {"File Removed", "File removed from cache."}}));
     }
 
     // A site or a library the service gives no name (or a name that is not a text) is listed

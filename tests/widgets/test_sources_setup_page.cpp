@@ -10,6 +10,7 @@
 #include "support/source_page_fixture.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -94,6 +95,30 @@ private slots:
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(jira, &leave);
         QTRY_COMPARE(jira->shadowLevel(), 0.0);
+    }
+
+    // The status that the border's colour shows is said in words too: to screen readers with
+    // the tile's name, and in its tooltip.
+    void eachTileSaysItsStatus_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("not connected") << int(SourceStatus::notConnected) << "Not connected";
+        QTest::newRow("authenticating")
+            << int(SourceStatus::authInProgress) << "Authentication started";
+        QTest::newRow("needs setup") << int(SourceStatus::needsSetup) << "Needs setup";
+        QTest::newRow("connected") << int(SourceStatus::connected) << "Connected";
+        QTest::newRow("disabled") << int(SourceStatus::disabled) << "Disabled";
+    }
+    void eachTileSaysItsStatus() {
+        QFETCH(int, status);
+        QFETCH(QString, words);
+        SourceButtonWidget tile({"Jira", "assets/logos_svg/Jira.svg", SourceStatus(status), [] {
+                                 }});
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&tile);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Jira"));
+        QCOMPARE(read->text(QAccessible::Description), words);
+        QCOMPARE(tile.toolTip(), QStringLiteral("Jira: ") + words);
     }
 
     void aDisabledTileIgnoresTapsAndCastsNoShadow() {

@@ -13,6 +13,7 @@
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,32 @@ private slots:
         QCOMPARE(page->selectedUser()->profileId, QString("1"));
         QVERIFY(page->panel()->showsTicks());
         screenshot(m_f->window.get(), "user_permissions_wide");
+    }
+
+    // Screen readers find each member as a row that says whether it is the one selected, and
+    // select one with its press action; the keyboard selects with Enter.
+    void membersAreSelectedWithoutTheMouse() {
+        UserPermissionsPage* page = openLeadPage();
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(page->agentList()->view());
+        QCOMPARE(list->childCount(), 3);
+        QAccessibleInterface* lena = list->child(0);
+        QAccessibleInterface* adam = list->child(1);
+        QCOMPARE(lena->text(QAccessible::Description), QString("Selected"));
+        QCOMPARE(adam->text(QAccessible::Description), QString());
+        QVERIFY(adam->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        adam->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(page->selectedUser()->profileId, QString("3"));
+        QTRY_VERIFY(!page->isBusy());
+        QCOMPARE(adam->text(QAccessible::Description), QString("Selected"));
+
+        QListView* view = page->agentList()->view();
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_COMPARE(page->selectedUser()->profileId, QString("2"));
+        QTRY_VERIFY(!page->isBusy());
     }
 
     void searchIsTrimmedAndIgnoresCase_data() {

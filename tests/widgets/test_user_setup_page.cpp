@@ -1,10 +1,13 @@
 #include "app/router/route_table.h"
 #include "components/form_text_input_widget.h"
+#include "components/menu_button.h"
+#include "components/overlay_menu.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
 #include "core/json.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/users/add_client_dialog.h"
+#include "features/users/add_user_dialog.h"
 #include "features/users/bulk_invite_dialog.h"
 #include "features/users/user_setup_page.h"
 #include "support/contrast.h"
@@ -12,12 +15,11 @@
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
+#include <QAccessible>
 #include <QApplication>
-#include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,6 +73,29 @@ class TestUserSetupPage : public QObject {
         for (int row = 0; row < list->people()->rowCount(); ++row)
             out.append(list->people()->row(row).title);
         return out;
+    }
+    OverlayMenu* openMenu() const {
+        OverlayLayer* top = OverlayHost::of(m_f->window.get())->topLayer();
+        return top ? qobject_cast<OverlayMenu*>(top->content()) : nullptr;
+    }
+    // As a keyboard user does: Tab until the button has the focus, then Space.
+    static void pressByKeyboard(QAbstractButton* button) {
+        for (int step = 0; step < 12 && QApplication::focusWidget() != button; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    static QAccessibleInterface* findAccessible(QAccessibleInterface* from,
+                                                QAccessible::Role role) {
+        if (!from)
+            return nullptr;
+        if (from->role() == role && !from->state().invisible)
+            return from;
+        for (int i = 0; i < from->childCount(); ++i) {
+            if (QAccessibleInterface* found = findAccessible(from->child(i), role))
+                return found;
+        }
+        return nullptr;
     }
     void serveLists() {
         m_f->service.on("GET", PeopleFixture::kUsers, ScriptedResponse::json(200, kMembers));
@@ -242,43 +267,244 @@ private slots:
     }
 
     // Pressed, and while its menu is open, "Add Clients" keeps a readable label on the light
-    // card, and its menu reads as well.
+    // card, and its menu, drawn in the window, reads as well; Escape gives the keyboard back.
     void addClientsReadsWhilePressed() {
         m_f->signIn(10);
         serveLists();
         UserSetupPage* page = open();
         QTRY_VERIFY(!page->isBusy());
         page->tabBar()->setCurrentIndex(page->tabBar()->count() - 1);
-        QToolButton* button = page->addClientsButton();
+        MenuButton* button = page->addClientsButton();
         QTRY_VERIFY(button->isVisible());
-        double label = 0;
-        double menuText = 0;
-        // The menu may run its own loop until it closes: look while it is open, then close it.
-        QTimer::singleShot(0, page, [&] {
-            const QImage picture = button->grab().toImage();
-            const qreal scale = picture.devicePixelRatio();
-            const int textLeft = button->iconSize().width() + 6;
-            const QRect text(textLeft, 4, button->width() - textLeft - 12, button->height() - 8);
-            label =
-                contrast::textContrast(picture, QRect(text.topLeft() * scale, text.size() * scale));
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                const QImage shown = menu->grab().toImage();
-                const qreal s = shown.devicePixelRatio();
-                menuText = 100;
-                for (QAction* action : menu->actions()) {
-                    const QRect box = menu->actionGeometry(action);
-                    menuText = std::min(
-                        menuText,
-                        contrast::textContrast(shown, QRect(box.topLeft() * s, box.size() * s)));
-                }
-                screenshot(page->window(), "add_clients_pressed");
-                menu->close();
-            }
-        });
-        QTest::mousePress(button, Qt::LeftButton);
-        QTRY_VERIFY(label > 0);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        OverlayMenu* menu = button->shownMenu();
+        QVERIFY(menu);
+        QVERIFY(button->isDown());
+        const QImage picture = m_f->window->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        const int textLeft = button->iconSize().width() + 6;
+        const QRect text(button->mapTo(m_f->window.get(), QPoint(textLeft, 4)),
+                         QSize(button->width() - textLeft - 12, button->height() - 8));
+        const double label =
+            contrast::textContrast(picture, QRect(text.topLeft() * scale, text.size() * scale));
         QVERIFY2(label >= 4.5, qPrintable(QString::number(label)));
-        QVERIFY2(menuText >= 4.5, qPrintable(QString::number(menuText)));
+        QCOMPARE(menu->entryButtons().size(), 2);
+        for (QAbstractButton* entry : menu->entryButtons()) {
+            const QRect box(entry->mapTo(m_f->window.get(), QPoint()), entry->size());
+            const double ratio =
+                contrast::textContrast(picture, QRect(box.topLeft() * scale, box.size() * scale));
+            QVERIFY2(ratio >= 4.5, qPrintable(entry->text() + ": " + QString::number(ratio)));
+        }
+        screenshot(page->window(), "add_clients_pressed");
+        // Escape closes it and gives the keyboard back to the button.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!button->shownMenu());
+        QVERIFY(!button->isDown());
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    // "Add Clients" and its entries are in the window's accessible tree; pressing them there
+    // opens the menu and takes an entry at once, with no loop of a menu's own running.
+    void addClientsMenuThroughAccessibility() {
+        m_f->signIn(10);
+        serveLists();
+        UserSetupPage* page = open();
+        QTRY_VERIFY(!page->isBusy());
+        page->tabBar()->setCurrentIndex(page->tabBar()->count() - 1);
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(page->addClientsButton());
+        QCOMPARE(button->role(), QAccessible::ButtonMenu);
+        QVERIFY(button->state().hasPopup);
+        QVERIFY(button->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // Back from the action with the menu open: no menu loop ran inside it.
+        QVERIFY(page->addClientsButton()->shownMenu());
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(button->state().expanded);
+
+        QAccessibleInterface* menu = findAccessible(
+            QAccessible::queryAccessibleInterface(m_f->window.get()), QAccessible::PopupMenu);
+        QVERIFY(menu);
+        QCOMPARE(menu->text(QAccessible::Name), QString("Add Clients"));
+        QStringList entries;
+        QAccessibleInterface* bulk = nullptr;
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* entry = menu->child(i);
+            QCOMPARE(entry->role(), QAccessible::MenuItem);
+            entries.append(entry->text(QAccessible::Name));
+            if (entry->text(QAccessible::Name) == u"Add bulk")
+                bulk = entry;
+        }
+        QCOMPARE(entries, (QStringList{"Add one", "Add bulk"}));
+        QVERIFY(bulk->state().focusable);
+        bulk->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!page->addClientsButton()->shownMenu());
+        QTRY_VERIFY(m_f->topDialog<BulkInviteDialog>());
+    }
+
+    // While assistive technology listens, Qt makes each widget's accessible interface as soon
+    // as the widget is announced, from inside its base class's constructor: the rows, the menu
+    // button and the menu's entries still get their own.
+    void interfacesWhileAssistiveTechnologyListens() {
+        struct Listening {
+            QAccessible::UpdateHandler previous =
+                QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+                    // As a screen reader's bridge does, at once.
+                    if (event->type() != QAccessible::ObjectDestroyed)
+                        event->accessibleInterface();
+                });
+            Listening() { QAccessible::setActive(true); }
+            ~Listening() {
+                QAccessible::setActive(false);
+                QAccessible::installUpdateHandler(previous);
+            }
+        } listening;
+        m_f->signIn(10);
+        serveLists();
+        UserSetupPage* page = open();
+        QTRY_VERIFY(!page->isBusy());
+        QAccessibleInterface* lead =
+            QAccessible::queryAccessibleInterface(page->agentList())->child(0);
+        QCOMPARE(lead->childCount(), 2);
+        QCOMPARE(lead->child(0)->text(QAccessible::Name), QString("Edit"));
+        page->tabBar()->setCurrentIndex(1);
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(page->addClientsButton());
+        QCOMPARE(button->role(), QAccessible::ButtonMenu);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        OverlayMenu* menu = openMenu();
+        QVERIFY(menu);
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu->panel())->role(),
+                 QAccessible::PopupMenu);
+        for (QAbstractButton* entry : menu->entryButtons())
+            QCOMPARE(QAccessible::queryAccessibleInterface(entry)->role(), QAccessible::MenuItem);
+        menu->close();
+    }
+
+    // Every action of a row has a keyboard path: Enter and Delete as the row's buttons, and the
+    // row's menu (Shift+F10) for all of them, the resend of an invitation included.
+    void rowActionsByKeyboard_data() {
+        QTest::addColumn<bool>("client");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("keys");    // Return, Delete, or "menu N": Down N times there
+        QTest::addColumn<QString>("outcome"); // a dialog's title, a route, or the request sent
+        const QString agentGone = "DELETE /api/v1/core/tenant/users/actions/ user_profile_id=102";
+        const QString clientGone = "DELETE /api/v1/core/tenant/clients/remove/ user_profile_id=7";
+        const QString invited = "POST /api/v1/core/tenant/clients/invite/";
+        const QString opened = "/settings/user-setup/client-management/7";
+        QTest::newRow("edit an agent") << false << 1 << "Return"
+                                       << "Edit User";
+        QTest::newRow("edit an agent from its menu") << false << 1 << "menu 0"
+                                                     << "Edit User";
+        QTest::newRow("remove an agent") << false << 1 << "Delete" << agentGone;
+        QTest::newRow("remove an agent from its menu") << false << 1 << "menu 1" << agentGone;
+        // The lead's delete stands in the menu but cannot be taken: Down passes over it.
+        QTest::newRow("the lead's menu") << false << 0 << "menu 1"
+                                         << "Edit User";
+        QTest::newRow("re-invite a client") << true << 0 << "menu 1" << invited;
+        QTest::newRow("remove a client") << true << 0 << "Delete" << clientGone;
+        QTest::newRow("remove a client from its menu") << true << 0 << "menu 2" << clientGone;
+        QTest::newRow("open a client") << true << 0 << "Return" << opened;
+        QTest::newRow("open a client from its menu") << true << 0 << "menu 0" << opened;
+    }
+    void rowActionsByKeyboard() {
+        QFETCH(bool, client);
+        QFETCH(int, row);
+        QFETCH(QString, keys);
+        QFETCH(QString, outcome);
+        m_f->signIn(10);
+        serveLists();
+        for (const char* path :
+             {"/api/v1/core/tenant/users/actions/", "/api/v1/core/tenant/clients/remove/"})
+            m_f->service.on("DELETE", path, ScriptedResponse::json(200, "{}"));
+        m_f->service.on("POST", QStringLiteral("/api/v1/core/tenant/clients/invite/"),
+                        ScriptedResponse::json(200, "{}"));
+        UserSetupPage* page = open();
+        QTRY_VERIFY(!page->isBusy());
+        if (client) {
+            page->tabBar()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(page->tabBar(), Qt::Key_Right);
+        }
+        PeopleListView* list = client ? page->clientList() : page->agentList();
+        QTRY_VERIFY(list->isVisible());
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), row);
+        if (keys.startsWith(u"menu")) {
+            QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+            QVERIFY(openMenu());
+            for (int i = keys.section(u' ', 1).toInt(); i > 0; --i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!openMenu());
+        } else {
+            QTest::keyClick(list, keys == u"Return" ? Qt::Key_Return : Qt::Key_Delete);
+        }
+        if (outcome.startsWith(u'/')) {
+            QTRY_COMPARE(m_f->router.location(), outcome);
+            return;
+        }
+        if (outcome == u"Edit User") {
+            QTRY_VERIFY(m_f->topDialog<AddUserDialog>());
+            QCOMPARE(m_f->topDialog<AddUserDialog>()->title(), outcome);
+            return;
+        }
+        if (outcome.startsWith(u"DELETE")) {
+            QTRY_VERIFY(m_f->topPopup());
+            QCOMPARE(m_f->topPopup()->title(), QString("Delete User"));
+            pressByKeyboard(m_f->topPopup()->actionButton());
+        }
+        const QStringList request = outcome.split(u' ');
+        QTRY_COMPARE(m_f->service.requestsTo(request[1]).size(), 1);
+        const RecordedRequest sent = m_f->service.requestsTo(request[1]).first();
+        QCOMPARE(QString::fromLatin1(sent.method), request[0]);
+        if (request.size() > 2)
+            QCOMPARE(QString::fromUtf8(sent.body), request[2]);
+        QTRY_VERIFY(!page->isBusy());
+    }
+
+    // Screen readers find each row's buttons as its children, named as their tooltips, with
+    // the action a click takes.
+    void rowButtonsAreAccessible() {
+        m_f->signIn(10);
+        serveLists();
+        m_f->service.on("POST", QStringLiteral("/api/v1/core/tenant/clients/invite/"),
+                        ScriptedResponse::json(200, "{}"));
+        UserSetupPage* page = open();
+        QTRY_VERIFY(!page->isBusy());
+        QAccessibleInterface* agents = QAccessible::queryAccessibleInterface(page->agentList());
+        QCOMPARE(agents->role(), QAccessible::List);
+        QCOMPARE(agents->childCount(), 2);
+        QAccessibleInterface* lead = agents->child(0);
+        QCOMPARE(lead->role(), QAccessible::ListItem);
+        QCOMPARE(lead->text(QAccessible::Name), QString("Lena Marsh, Admin, lead@x"));
+        QCOMPARE(lead->childCount(), 2);
+        QCOMPARE(lead->child(0)->text(QAccessible::Name), QString("Edit"));
+        QCOMPARE(lead->child(1)->text(QAccessible::Name), QString("Delete"));
+        QCOMPARE(lead->child(1)->role(), QAccessible::Button);
+        QVERIFY(lead->child(1)->state().disabled); // the lead cannot be removed
+        QVERIFY(lead->child(1)->actionInterface()->actionNames().isEmpty());
+        QCOMPARE(lead->child(0)->parent(), lead);
+        QCOMPARE(agents->indexOfChild(lead), 0);
+
+        page->tabBar()->setCurrentIndex(1);
+        QAccessibleInterface* clients = QAccessible::queryAccessibleInterface(page->clientList());
+        QAccessibleInterface* bob = clients->child(0);
+        QCOMPARE(bob->text(QAccessible::Name), QString("bob Doe, Acme + 1"));
+        QVERIFY(bob->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction())); // it opens the client's page
+        QAccessibleInterface* mail = bob->child(0);
+        QCOMPARE(mail->text(QAccessible::Name), QString("Resend invitation"));
+        QVERIFY(page->clientList()->viewport()->rect().contains(
+            page->clientList()->viewport()->mapFromGlobal(mail->rect().center())));
+        QCOMPARE(bob->childAt(mail->rect().center().x(), mail->rect().center().y()), mail);
+        mail->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_f->popups().size(), 1);
+        QCOMPARE(m_f->popups().first().first, QString("Invitation Sent"));
     }
 
     void noAccountingSourceStopsTheInvitation() {

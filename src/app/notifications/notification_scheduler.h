@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/reminder_scheduler.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -20,7 +21,7 @@ class QSettings;
 // the connected sources; at 62 days a last message says that the reminders stop, and they do.
 // Planning never fails its caller (the details load, the chat): a failing platform or
 // preferences store is only written to stderr.
-class NotificationScheduler {
+class NotificationScheduler : public ReminderScheduler {
 public:
     static inline const QString kLastInteractionKey = QStringLiteral("notif_last_interaction");
     static inline const QString kLastMessageKey = QStringLiteral("notif_last_message_body");
@@ -37,17 +38,14 @@ public:
     // A scheduler that plans nothing, for screens and tests that run without reminders.
     NotificationScheduler();
     explicit NotificationScheduler(Services services);
-    virtual ~NotificationScheduler();
+    ~NotificationScheduler() override;
 
     // The program's instance, created on first use: the system clock, the user's preferences
     // and the platform's notifications.
     static NotificationScheduler& instance();
 
-    // Replaces the pending reminder with the next one for this source authorization map (only
-    // its keys are read); an absent or empty map plans nothing and leaves the pending one.
-    virtual QCoro::Task<> scheduleNextNotification(std::optional<Json> sourceMap);
-    // Notes that the user just used the chat and removes the pending reminder.
-    virtual QCoro::Task<> recordInteraction();
+    QCoro::Task<> scheduleNextNotification(std::optional<Json> sourceMap) override;
+    QCoro::Task<> recordInteraction() override;
 
     QString _pickMessage(const Json& sourceMap);
     // The last interaction's time in milliseconds since the epoch; the first call stores now.

@@ -6,7 +6,8 @@ class AppRouter;
 class BackArrowButton;
 struct RouteMatch;
 
-// Stands in for a page that is not built yet: the route's name in the middle of the page, and
+// Stands in for a page that cannot be built (a route without a screen, or a screen that reads the
+// sign-in state on a router made without one): the route's name in the middle of the page, and
 // the back arrow to its parent where it has one (a signed-out page's arrow is its shell's).
 // Pages without a shell bring their own title bar so the window can still be moved and closed.
 class PlaceholderPage : public QWidget {

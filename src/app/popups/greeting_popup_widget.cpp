@@ -1,5 +1,6 @@
 #include "app/popups/greeting_popup_widget.h"
 
+#include "components/accessible_role.h"
 #include "components/text_label.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
@@ -21,6 +22,10 @@ GreetingPopupWidget::GreetingPopupWidget(const QString& greeting, QWidget* paren
     const AppTheme& theme = darkTheme();
     setFillColor(theme.colors.secondary);
     setAccessibleName(greeting);
+    // A click anywhere on the card closes it: assistive technology gets that as its action.
+    giveAccessibleRole(this, {QAccessible::Grouping, [this] {
+                                  emit clicked();
+                              }});
     setCursor(Qt::PointingHandCursor);
     const QColor ink = theme.colors.onInverseSurface.isValid() ? theme.colors.onInverseSurface
                                                                : theme.colors.surface;
@@ -37,6 +42,7 @@ GreetingPopupWidget::GreetingPopupWidget(const QString& greeting, QWidget* paren
     pixmap.setDevicePixelRatio(ratio);
     logo->setPixmap(pixmap);
     logo->setFixedHeight(kLogoHeight);
+    logo->setAccessibleName(QStringLiteral("Ask Wembra AI"));
     logo->setAlignment(Qt::AlignCenter);
     column->addWidget(logo);
     column->addSpacing(20);

@@ -131,8 +131,11 @@ QCoro::Task<> LoggedInFlowWrapper::_showGreetingOverlay() {
     auto* card = new GreetingPopupWidget(greeting);
     OverlayOptions options;
     options.barrierColor = kGreetingBarrier;
+    options.barrierLabel = tr("Close greeting");
+    // It comes by itself, right after the set-up reminder: a click beside it that was on its
+    // way to the title bar's gear still reaches the gear.
+    options.barrierPassesClicks = true;
     OverlayLayer* layer = host->open(card, options, this);
-    layer->setAccessibleName(tr("Close greeting"));
     m_greetingLayer = layer;
     connect(card, &GreetingPopupWidget::clicked, layer, &OverlayLayer::dismiss);
     connect(this, &QObject::destroyed, layer, &OverlayLayer::dismiss);

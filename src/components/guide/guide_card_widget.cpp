@@ -6,6 +6,7 @@
 #include "theme/scroll_bar_style.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -73,6 +74,9 @@ GuideCardWidget::GuideCardWidget(QWidget* parent)
     m_descriptionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_descriptionArea->viewport()->setAutoFillBackground(false);
     m_descriptionArea->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0));
+    // Not a stop of its own for Tab: the card's buttons keep the focus, and Page Up and Page
+    // Down scroll a long description from there; screen readers read the text itself.
+    m_descriptionArea->setFocusPolicy(Qt::NoFocus);
     m_description = textLabel(QString(), theme.text.bodyMedium, ink, m_descriptionArea);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -122,6 +126,20 @@ int GuideCardWidget::fitToWidth(int width) {
         {m_back->sizeHint().height(), m_skip->sizeHint().height(), m_forward->sizeHint().height()});
     return 2 * kPadding + m_step->sizeHint().height() + kTitleGap + m_title->heightForWidth(inner) +
            kDescriptionGap + description + kButtonGap + buttons;
+}
+
+void GuideCardWidget::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* bar = m_descriptionArea->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void GuideCardWidget::paintEvent(QPaintEvent*) {

@@ -44,6 +44,7 @@ signals:
     void forwardPressed();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -26,6 +26,11 @@ QCoro::Task<> showInteractiveGuide(QWidget* screen, GuideTargets targets,
     options.barrierDismissible = false;
     options.barrierColor = Qt::transparent; // the overlay dims the window itself
     options.inset = 0;
+    // Escape leaves the tour as "Skip" does.
+    options.onEscape = [overlay = QPointer<InteractiveGuideOverlay>(overlay)] {
+        if (overlay)
+            overlay->_closeGuide();
+    };
     OverlayLayer* layer = OverlayHost::of(screen)->open(overlay, options);
     layer->setAccessibleName(InteractiveGuideOverlay::tr("Interactive guide"));
     co_await layer->untilDismissed();

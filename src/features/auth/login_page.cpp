@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "components/busy_layer_widget.h"
 #include "components/custom_popup_dialog.h"
+#include "components/first_field_focus.h"
 #include "components/form_password_input_widget.h"
 #include "components/form_text_input_widget.h"
 #include "components/round_button_widget.h"
@@ -46,6 +47,7 @@ LoginPage::LoginPage(AuthProvider& auth, AppRouter& router, QWidget* parent)
     // The page's focus is the user name: where the keyboard starts, and where it returns after a
     // popup that opened while the page had cleared it (on submitting).
     setFocusProxy(m_username);
+    first_field_focus::install(this);
     m_busyLayer = new BusyLayerWidget(this);
     connect(&m_auth, &AuthProvider::changed, this, &LoginPage::redraw);
     redraw();
@@ -108,14 +110,6 @@ QWidget* LoginPage::buildCard() {
     verify->addStretch(1);
     form->addLayout(verify);
     return card;
-}
-
-void LoginPage::showEvent(QShowEvent* event) {
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        setFocus(Qt::OtherFocusReason);
-    }
-    QWidget::showEvent(event);
 }
 
 void LoginPage::redraw() {

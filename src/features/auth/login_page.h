@@ -33,9 +33,6 @@ public:
     BusyLayerWidget* busyLayer() const { return m_busyLayer; }
     bool rememberMe() const { return m_rememberMe; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* buildCard();
     // Brings the widgets in line with the page's state and the sign-in state.
@@ -47,7 +44,6 @@ private:
     AppRouter& m_router;
     FormGroup m_form;
     bool m_rememberMe = false;
-    bool m_shownBefore = false;
 
     FormTextInputWidget* m_username = nullptr;
     FormPasswordInputWidget* m_password = nullptr;

@@ -1,5 +1,6 @@
 #include "features/auth/reset_password_cont.h"
 
+#include "components/first_field_focus.h"
 #include "features/auth/reset_password_forms.h"
 #include "features/auth/signed_out_card_page.h"
 
@@ -17,6 +18,7 @@ ResetPasswordCont::ResetPasswordCont(QString email, AppRouter& router, QWidget* 
     signed_out_card_page::layOut(
         this, signed_out_card_page::card(column, ResetPasswordContForm::kPadding), true);
     setFocusProxy(m_form);
+    first_field_focus::install(this);
 }
 
 QCoro::Task<> ResetPasswordCont::submit() {

@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "app/router/route_location.h"
 #include "components/custom_popup_dialog.h"
+#include "components/first_field_focus.h"
 #include "core/wembra_ai_handler/account.h"
 #include "features/auth/reset_password_forms.h"
 #include "features/auth/signed_out_card_page.h"
@@ -21,6 +22,7 @@ ResetPasswordStart::ResetPasswordStart(AppRouter& router, QWidget* parent)
     signed_out_card_page::layOut(
         this, signed_out_card_page::card(column, ResetPasswordStartForm::kPadding), true);
     setFocusProxy(m_form);
+    first_field_focus::install(this);
 }
 
 QCoro::Task<> ResetPasswordStart::submit() {

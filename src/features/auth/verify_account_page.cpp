@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "components/busy_layer_widget.h"
 #include "components/custom_popup_dialog.h"
+#include "components/first_field_focus.h"
 #include "components/flag_steps.h"
 #include "components/form_text_input_widget.h"
 #include "components/round_button_widget.h"
@@ -66,6 +67,7 @@ VerifyAccountPage::VerifyAccountPage(AppRouter& router, Delay delay, QWidget* pa
 
     signed_out_card_page::layOut(this, card, false);
     setFocusProxy(m_email);
+    first_field_focus::install(this);
     m_busyLayer = new BusyLayerWidget(this, kBusyAlpha);
     redraw();
 }

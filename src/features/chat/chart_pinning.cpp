@@ -1,9 +1,9 @@
 #include "features/chat/chart_pinning.h"
 
 #include "core/app_error.h"
+#include "core/dashboard_chart_tile.h"
 #include "core/json.h"
 #include "core/wembra_ai_handler/dashboard.h"
-#include "features/chat/charts/dashboard_chart_tile.h"
 
 #include <exception>
 

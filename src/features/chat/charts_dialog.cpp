@@ -11,6 +11,7 @@
 #include "theme/dark_theme.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFrame>
@@ -73,9 +74,13 @@ QComboBox* makeGraphSelector(const QList<DashboardChartTile>& charts, QWidget* p
     for (const DashboardChartTile& chart : charts)
         selector->addItem(chart.title);
     selector->lineEdit()->setPlaceholderText(QStringLiteral("Select graph"));
-    selector->lineEdit()->addAction(
+    selector->lineEdit()->setAccessibleName(QStringLiteral("Select graph"));
+    // The magnifier is a button of the field: it opens the list, as a click in the field does.
+    QAction* showList = selector->lineEdit()->addAction(
         chat_icons::icon(ChatIcon::search, 20, theme.colors.onInverseSurface),
         QLineEdit::LeadingPosition);
+    showList->setText(QStringLiteral("Show graphs"));
+    QObject::connect(showList, &QAction::triggered, selector, &QComboBox::showPopup);
     // Typing narrows the list to the titles that contain the text.
     auto* completer = new QCompleter(selector->model(), selector);
     completer->setCaseSensitivity(Qt::CaseInsensitive);

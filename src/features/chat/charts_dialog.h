@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/dashboard_chart_tile.h"
 #include "features/chat/charts/chart_dialog_panel.h"
-#include "features/chat/charts/dashboard_chart_tile.h"
 
 #include <QList>
 #include <QPointer>

@@ -3,6 +3,7 @@
 #include "core/task_utils.h"
 #include "features/chat/page/distant_text_rest.h"
 #include "features/chat/page/list_end_follower.h"
+#include "features/chat/page/streaming_bubble_sync.h"
 #include "features/mini_chat/mini_chat_bubble.h"
 #include "features/mini_chat/mini_chat_icons.h"
 #include "providers/chat_provider.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,8 +27,6 @@
 
 namespace {
 
-// The streaming bubble and the scroll follow the answer at most once per frame.
-constexpr int kFrameMs = 16;
 constexpr int kSendSize = 26;
 
 QLabel* centredLabel(const QString& text, const QFont& font, const QColor& color) {
@@ -157,7 +155,7 @@ MiniChatBody::MiniChatBody(ChatProvider& chat, QWidget* parent)
     new DistantTextRest(m_list, this);
     connect(&m_chat, &ChatProvider::messageAppended, this, &MiniChatBody::appendBubble);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &MiniChatBody::clearBubbles);
-    connect(&m_chat, &ChatProvider::streamUpdated, this, &MiniChatBody::scheduleStreamUpdate);
+    m_answer = new StreamingBubbleSync(m_chat, m_streaming, *m_follower, this);
     connect(&m_chat, &ChatProvider::changed, this, &MiniChatBody::refresh);
     for (qsizetype i = 0; i < m_chat.messages().size(); ++i)
         appendBubble(i);
@@ -185,14 +183,12 @@ void MiniChatBody::refresh() {
     const bool empty = m_chat.messages().isEmpty() && !m_chat.isStreaming();
     m_empty->setVisible(empty);
     m_list->setVisible(!empty);
-    if (m_chat.isStreaming() != m_streaming->isVisibleTo(m_list->widget())) {
-        if (m_chat.isStreaming())
-            updateStream();
-        m_streaming->setVisible(m_chat.isStreaming());
-    }
-    const SendIcon icon = m_chat.isStreaming() ? SendIcon::stop
-                          : m_chat.isLoading() ? SendIcon::hourglass
-                                               : SendIcon::send;
+    m_answer->refresh();
+    using Action = StreamingBubbleSync::SendAction;
+    const Action action = m_answer->sendAction();
+    const SendIcon icon = action == Action::stop   ? SendIcon::stop
+                          : action == Action::wait ? SendIcon::hourglass
+                                                   : SendIcon::send;
     if (icon != m_sendIcon || m_sendButton->icon().isNull()) {
         m_sendIcon = icon;
         const QColor color = darkTheme().colors.onInverseSurface;
@@ -216,23 +212,6 @@ void MiniChatBody::refresh() {
         scrollToEnd();
 }
 
-void MiniChatBody::scheduleStreamUpdate() {
-    if (m_streamUpdatePending)
-        return;
-    m_streamUpdatePending = true;
-    QTimer::singleShot(kFrameMs, this, [this] {
-        m_streamUpdatePending = false;
-        updateStream();
-        if (m_chat.isStreaming())
-            scrollToEnd();
-    });
-}
-
-void MiniChatBody::updateStream() {
-    m_streaming->setStatus(m_chat.statusText().value_or(m_chat.assistantName()));
-    m_streaming->setText(m_chat.displayStreamText());
-}
-
 bool MiniChatBody::autoScroll() const {
     return m_follower->isFollowing();
 }
@@ -242,12 +221,10 @@ void MiniChatBody::scrollToEnd() {
 }
 
 QCoro::Task<> MiniChatBody::send() {
-    if (m_chat.isStreaming()) {
-        m_chat.stopStreaming();
+    if (m_answer->stopInsteadOfSend())
         co_return;
-    }
     const QString question = m_field->toPlainText().trimmed();
-    if (question.isEmpty() || m_chat.isLoading())
+    if (question.isEmpty())
         co_return;
     const QPointer<MiniChatBody> self(this);
     m_follower->follow();

@@ -12,6 +12,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class ListEndFollower;
+class StreamingBubbleSync;
 
 // The reduced chat of the mini chat window, on the same conversation as the chat page: the
 // messages as simple bubbles, the answer streaming in, and a one-line input bar. The list
@@ -45,13 +46,10 @@ private:
     void appendBubble(qsizetype index);
     void clearBubbles();
     void refresh();
-    void scheduleStreamUpdate();
-    void updateStream();
     void scrollToEnd();
     void fitFieldHeight();
 
     ChatProvider& m_chat;
-    bool m_streamUpdatePending = false;
     SendIcon m_sendIcon = SendIcon::send;
 
     QWidget* m_empty;
@@ -59,6 +57,7 @@ private:
     QVBoxLayout* m_items;
     QList<MiniChatBubble*> m_bubbles;
     MiniStreamingBubble* m_streaming;
+    StreamingBubbleSync* m_answer;
     QPlainTextEdit* m_field;
     QToolButton* m_sendButton;
     ListEndFollower* m_follower = nullptr;

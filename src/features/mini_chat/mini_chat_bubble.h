@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/chat_message.h"
+#include "core/chat_message.h"
 
 #include <QWidget>
 

@@ -64,6 +64,7 @@ ListItemNavigationWidget::ListItemNavigationWidget(QString title,
         icon->setPixmap(settings_icons::infoOutline(kWarningIconSize, theme.colors.error)
                             .pixmap(kWarningIconSize, kWarningIconSize));
         icon->setFixedSize(kWarningIconSize, kWarningIconSize);
+        icon->setAccessibleName(tr("Warning"));
         line->addWidget(icon, 0, Qt::AlignVCenter);
         m_warningLabel = textLabel(*m_warning, theme.text.bodySmall, theme.colors.error, m_lines);
         line->addWidget(m_warningLabel, 0, Qt::AlignVCenter);
@@ -81,6 +82,13 @@ ListItemNavigationWidget::ListItemNavigationWidget(QString title,
         theme.colors.tertiary.isValid() ? theme.colors.tertiary : theme.colors.secondary;
     m_arrow = new IconButtonWidget(settings_icons::arrowCircleRight(kArrowSize, arrowColor),
                                    kArrowSize, m_title, std::move(onPressed), m_lines);
+    // Read out with the button, as the eye takes them in beside it.
+    QStringList about;
+    if (m_warning)
+        about.append(*m_warning);
+    if (m_description && !m_description->isEmpty())
+        about.append(*m_description);
+    m_arrow->setAccessibleDescription(about.join(u' '));
     titleLine->addWidget(m_arrow, 0, Qt::AlignVCenter);
     column->addLayout(titleLine);
 

@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "app/window/window_header_bar_widget.h"
 #include "components/guide/interactive_guide_overlay.h"
+#include "components/scroll_bar_names.h"
 #include "components/text_label.h"
 #include "core/task_utils.h"
 #include "features/settings/list_item_navigation_widget.h"
@@ -62,6 +63,9 @@ SettingsPage::SettingsPage(AuthProvider& auth, ChatProvider& chat, AppRouter& ro
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0));
+    // The rows' buttons are the stops for Tab, and bring their rows into view.
+    m_list->setFocusPolicy(Qt::NoFocus);
+    nameScrollBars(m_list, tr("settings"));
     m_rowsBox = new QWidget(m_list);
     auto* rows = new QVBoxLayout(m_rowsBox);
     rows->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "components/overlay_layer.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
+#include "components/tick_list_view.h"
 #include "components/titled_widget.h"
 #include "core/app_clients.h"
 #include "core/app_error.h"
@@ -18,10 +19,8 @@
 #include "theme/dark_theme.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -33,6 +32,7 @@ namespace {
 constexpr int kContentWidth = 400;
 constexpr int kInviteWidth = 110;
 constexpr int kListMaxHeight = 180;
+constexpr int kRowHeight = 36;
 constexpr int kIdRole = Qt::UserRole + 1;
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
@@ -131,14 +131,10 @@ AddClientDialog::AddClientDialog(AuthProvider& auth, ClientSources sources, QWid
     auto* filter = new TenantFilter(this);
     filter->setSourceModel(m_tenants);
     m_filtered = filter;
-    m_list = new QListView(m_tenancySection);
+    m_list = new TickListView(m_tenancySection, kRowHeight);
     m_list->setAccessibleName(QStringLiteral("Tenancies"));
     m_list->setModel(m_filtered);
     m_list->setFont(theme.text.bodyMedium);
-    m_list->setUniformItemSizes(true);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setSpacing(2);
     tenancy->addWidget(m_list);
     connect(m_search, &QLineEdit::textChanged, this, [this, filter](const QString& text) {
         filter->setSearch(text);
@@ -152,22 +148,9 @@ AddClientDialog::AddClientDialog(AuthProvider& auth, ClientSources sources, QWid
         else if (!ticked)
             m_ticked.removeAll(id);
     });
-    // A click anywhere on a row toggles its tick, as on a tick row.
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
-        QStandardItem* item = m_tenants->itemFromIndex(m_filtered->mapToSource(index));
-        if (item && item->isEnabled())
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
     column->addWidget(m_tenancySection);
 
-    auto* divider = new QFrame(body());
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
-    m_grantAll = new QCheckBox(QStringLiteral("Grant all permissions"), body());
-    m_grantAll->setFont(theme.text.bodyMedium);
-    column->addWidget(m_grantAll);
-    column->addStretch(1);
+    m_grantAll = addGrantAllBox(column, body());
 
     m_cancel = new TextHoverButton(
         QStringLiteral("Cancel"), [this] { closeDialog(); }, this);
@@ -213,9 +196,7 @@ void AddClientDialog::fillTenants() {
 
 void AddClientDialog::fitList() {
     // The box grows with its rows up to its limit, then scrolls.
-    const int rows = m_filtered->rowCount();
-    const int rowHeight = rows > 0 ? m_list->sizeHintForRow(0) + 2 * m_list->spacing() : 0;
-    m_list->setFixedHeight(std::min(kListMaxHeight, rows * rowHeight + 2 * m_list->frameWidth()));
+    m_list->setFixedHeight(m_list->heightFor(kListMaxHeight));
 }
 
 QStringList AddClientDialog::shownTenantNames() const {

@@ -17,11 +17,11 @@ class FormTextInputWidget;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QSortFilterProxyModel;
 class QStandardItemModel;
 class RoundButtonWidget;
 class TextHoverButton;
+class TickListView;
 
 // What the opener knows of the firm's accounting sources when it opens the dialog.
 struct ClientSources {
@@ -49,7 +49,7 @@ public:
     DropDownField* sourceField() const { return m_source; }
     QLabel* fixedSourceLine() const { return m_fixedSource; }
     QLineEdit* searchField() const { return m_search; }
-    QListView* tenantList() const { return m_list; }
+    TickListView* tenantList() const { return m_list; }
     QCheckBox* grantAllBox() const { return m_grantAll; }
     RoundButtonWidget* inviteButton() const { return m_invite; }
     TextHoverButton* cancelButton() const { return m_cancel; }
@@ -83,7 +83,7 @@ private:
     QWidget* m_tenancySection;
     QLabel* m_noTenants;
     QLineEdit* m_search;
-    QListView* m_list;
+    TickListView* m_list;
     QStandardItemModel* m_tenants;
     QSortFilterProxyModel* m_filtered;
     QCheckBox* m_grantAll;

@@ -8,12 +8,13 @@
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/members.h"
+#include "features/users/person_fields.h"
+#include "features/users/service_call.h"
 #include "features/users/tenant_entries.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -83,14 +84,7 @@ AddTenantDialog::AddTenantDialog(AuthProvider& auth, QString keyword, Json tenan
     column->addWidget(m_error);
     if (m_tenant)
         connect(m_tenant, &DropDownField::chosen, m_error, &QWidget::hide);
-    auto* divider = new QFrame(body());
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
-    m_grantAll = new QCheckBox(QStringLiteral("Grant all permissions"), body());
-    m_grantAll->setFont(theme.text.bodyMedium);
-    column->addWidget(m_grantAll);
-    column->addStretch(1);
+    m_grantAll = addGrantAllBox(column, body());
 
     m_cancel = new TextHoverButton(
         QStringLiteral("Cancel"), [this] { closeDialog(); }, this);
@@ -118,25 +112,21 @@ QCoro::Task<> AddTenantDialog::submit() {
     const QPointer<AddTenantDialog> self(this);
     bool ok = false;
     const qint64 clientId = m_clientProfileId.toLongLong(&ok);
-    bool assigned = false;
-    try {
-        if (!ok)
-            throw ApiException(QStringLiteral("The client's profile id is not a number"));
-        co_await wembra_ai_handler::assignAdditionalTenantsToClients(
-            m_auth.jwtToken().value_or(QString()), clientId, m_keyword, *tenantId,
-            m_grantAll->isChecked());
-        assigned = true;
-    } catch (...) {
-        if (!isServiceOrConnectionFailure(std::current_exception(), "Assigning a tenant failed")) {
-            if (self)
-                setSubmitting(false);
-            co_return;
-        }
-    }
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            if (!ok)
+                throw ApiException(QStringLiteral("The client's profile id is not a number"));
+            co_await wembra_ai_handler::assignAdditionalTenantsToClients(
+                m_auth.jwtToken().value_or(QString()), clientId, m_keyword, *tenantId,
+                m_grantAll->isChecked());
+        },
+        "Assigning a tenant failed");
     if (!self)
         co_return;
     setSubmitting(false);
-    if (!assigned) {
+    if (result == service_call::Result::unexpected)
+        co_return;
+    if (result == service_call::Result::failed) {
         CustomPopupDialog::show(this,
                                 QStringLiteral("Failed to assign tenant. Please try again or "
                                                "contact your administrator."),

@@ -3,6 +3,7 @@
 #include "components/custom_popup_dialog.h"
 #include "components/form_text_input_widget.h"
 #include "components/overlay_layer.h"
+#include "components/read_only_line_edit.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
 #include "components/titled_widget.h"
@@ -56,7 +57,7 @@ AddUserDialog::AddUserDialog(AuthProvider& auth, std::optional<AppUser> user, QW
         m_lastName->setText(m_user->lastName);
         m_email->setText(m_user->email);
         // The e-mail names the member; only the names can change.
-        m_email->lineEdit()->setReadOnly(true);
+        setLineEditReadOnly(m_email->lineEdit(), true);
         m_email->setEnabled(false);
     }
 

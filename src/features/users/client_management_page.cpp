@@ -2,15 +2,14 @@
 
 #include "app/router/app_router.h"
 #include "components/custom_popup_dialog.h"
-#include "components/page_notice.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
-#include "core/wembra_ai_handler/datasources.h"
 #include "core/wembra_ai_handler/members.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/users/add_tenant_dialog.h"
 #include "features/users/client_invitation.h"
 #include "features/users/clients_changed_signal.h"
+#include "features/users/service_call.h"
 #include "features/users/tenant_entries.h"
 #include "features/users/user_icons.h"
 #include "providers/auth_provider.h"
@@ -249,45 +248,40 @@ QCoro::Task<> ClientManagementPage::fetchClient() {
     const QPointer<ClientManagementPage> self(this);
     setLoading(true);
     const QString clientId = m_clientId;
+    const QString token = m_auth.jwtToken().value_or(QString());
     std::optional<Client> found;
-    bool failed = false;
-    try {
-        const QList<Client> clients =
-            co_await wembra_ai_handler::getAllTenantClients(m_auth.jwtToken().value_or(QString()));
-        for (const Client& c : clients) {
-            if (c.profileId == clientId) {
-                found = c;
-                break;
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            const QList<Client> clients = co_await wembra_ai_handler::getAllTenantClients(token);
+            for (const Client& c : clients) {
+                if (c.profileId == clientId) {
+                    found = c;
+                    break;
+                }
             }
-        }
-    } catch (...) {
-        failed =
-            isServiceOrConnectionFailure(std::current_exception(), "Loading the client failed");
-        if (!failed) {
-            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
-            if (self)
-                setLoading(false);
-            co_return;
-        }
-    }
+        },
+        "Loading the client failed");
     if (!self)
         co_return;
+    if (result == service_call::Result::unexpected) {
+        setLoading(false);
+        co_return;
+    }
+    const bool failed = result == service_call::Result::failed;
     m_loaded = true;
     if (!failed)
         m_client = found;
     showClient();
     setLoading(false);
     if (failed)
-        page_notice::keep(
-            this, CustomPopupDialog::open(
-                      this,
-                      QStringLiteral("Fetching client data failed, please try again or contact "
-                                     "your administrator."),
-                      QStringLiteral("Fetching Client Data Failed"), QStringLiteral("Close"),
-                      QStringLiteral("Try Again"), [self] {
-                          if (self)
-                              startDetached(self->fetchClient(), "Loading the client failed");
-                      }));
+        service_call::showFetchFailure(
+            this,
+            QStringLiteral("Fetching client data failed, please try again or contact your "
+                           "administrator."),
+            QStringLiteral("Fetching Client Data Failed"), [self] {
+                if (self)
+                    startDetached(self->fetchClient(), "Loading the client failed");
+            });
 }
 
 QCoro::Task<> ClientManagementPage::refreshClient() {
@@ -308,29 +302,21 @@ QCoro::Task<> ClientManagementPage::addTenantToClient(Client client) {
     }
     const QString keyword = client.tenancies.first().datasourceKeyword;
     setLoading(true);
-    const QString token = m_auth.jwtToken().value_or(QString());
-    Json fetched;
-    try {
-        // Not a conditional expression: GCC 12 mishandles co_await inside one.
-        if (keyword == u"xero")
-            fetched = co_await wembra_ai_handler::fetchXeroTenant(token);
-        else
-            fetched = co_await wembra_ai_handler::fetchQBTenant(token);
-    } catch (const std::exception&) {
-        if (!self)
-            co_return;
-        setLoading(false);
-        tenant_entries::showFetchFailure(this);
-        co_return;
-    }
+    const QStringList keywords(keyword); // a braced list in a co_await trips GCC 12
+    const std::optional<QList<Json>> fetched =
+        co_await tenant_entries::fetch(m_auth.jwtToken().value_or(QString()), keywords);
     if (!self)
         co_return;
     setLoading(false);
+    if (!fetched) {
+        tenant_entries::showFetchFailure(this);
+        co_return;
+    }
     QSet<QString> assigned;
     for (const Tenancy& t : std::as_const(client.tenancies))
         assigned.insert(t.foreignTenantId);
     Json offered = Json::array();
-    for (const Json& tenant : fetched) {
+    for (const Json& tenant : fetched->first()) {
         const QString id = tenant_entries::id(keyword, tenant);
         if (!assigned.contains(id))
             offered.push_back(tenant);
@@ -358,21 +344,20 @@ QCoro::Task<> ClientManagementPage::removeTenantFromClient(Client client, Tenanc
     setLoading(true);
     bool ok = false;
     const qint64 clientId = client.profileId.toLongLong(&ok);
-    bool failed = false;
-    try {
-        if (!ok)
-            throw ApiException(QStringLiteral("The client's profile id is not a number"));
-        co_await wembra_ai_handler::removeTenantsFromClients(m_auth.jwtToken().value_or(QString()),
-                                                             clientId, tenancy.datasourceKeyword,
-                                                             tenancy.foreignTenantId);
-        if (self)
-            co_await refreshClient();
-    } catch (...) {
-        failed = isServiceOrConnectionFailure(std::current_exception(), "Removing a tenant failed");
-    }
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            if (!ok)
+                throw ApiException(QStringLiteral("The client's profile id is not a number"));
+            co_await wembra_ai_handler::removeTenantsFromClients(
+                m_auth.jwtToken().value_or(QString()), clientId, tenancy.datasourceKeyword,
+                tenancy.foreignTenantId);
+            if (self)
+                co_await refreshClient();
+        },
+        "Removing a tenant failed");
     if (!self)
         co_return;
-    if (failed)
+    if (result == service_call::Result::failed)
         CustomPopupDialog::show(this,
                                 QStringLiteral("Removing tenant failed, please try again or "
                                                "contact your administrator."),
@@ -383,24 +368,18 @@ QCoro::Task<> ClientManagementPage::removeTenantFromClient(Client client, Tenanc
 QCoro::Task<> ClientManagementPage::deleteClient(Client client) {
     const QPointer<ClientManagementPage> self(this);
     setLoading(true);
-    bool failed = false;
-    try {
-        co_await wembra_ai_handler::removeClientFromTenant(m_auth.jwtToken().value_or(QString()),
-                                                           client.profileId);
-    } catch (...) {
-        failed =
-            isServiceOrConnectionFailure(std::current_exception(), "Deleting the client failed");
-        if (!failed) {
-            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
-            if (self)
-                setLoading(false);
-            co_return;
-        }
-    }
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            co_await wembra_ai_handler::removeClientFromTenant(
+                m_auth.jwtToken().value_or(QString()), client.profileId);
+        },
+        "Deleting the client failed");
     if (!self)
         co_return;
     setLoading(false);
-    if (failed) {
+    if (result == service_call::Result::unexpected)
+        co_return;
+    if (result == service_call::Result::failed) {
         CustomPopupDialog::show(this,
                                 QStringLiteral("Client deletion failed, please try again or "
                                                "contact the administrator."),

@@ -4,11 +4,13 @@
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 
@@ -34,7 +36,24 @@ bool enabled(const PersonRow& person, PersonRow::Action action) {
     return action != PersonRow::Action::remove || person.removable;
 }
 
+// Enter opens a row that has no edit button.
+bool opens(const PersonRow& person) {
+    return !person.actions.contains(PersonRow::Action::edit);
+}
+
 } // namespace
+
+QString PersonRow::nameOf(Action action) {
+    switch (action) {
+    case Action::edit:
+        return QStringLiteral("Edit");
+    case Action::mail:
+        return QStringLiteral("Resend invitation");
+    case Action::remove:
+        break;
+    }
+    return QStringLiteral("Delete");
+}
 
 void PeopleListModel::setRows(QList<PersonRow> rows) {
     beginResetModel();
@@ -189,6 +208,22 @@ bool PeopleRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     return true;
 }
 
+bool PeopleRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const auto* people = qobject_cast<const PeopleListModel*>(index.model());
+    if (event->type() != QEvent::ToolTip || !people)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const PersonRow& person = people->row(index.row());
+    for (PersonRow::Action action : person.actions) {
+        if (buttonRect(option.rect, person, action).contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), PersonRow::nameOf(action), view);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    return true;
+}
+
 PeopleListView::PeopleListView(bool separators, QWidget* parent)
     : QListView(parent)
     , m_model(new PeopleListModel(this))
@@ -206,6 +241,44 @@ PeopleListView::PeopleListView(bool separators, QWidget* parent)
     applyThinScrollBarStyle(verticalScrollBar(), 0, 2);
     connect(m_delegate, &PeopleRowDelegate::actionPressed, this, &PeopleListView::actionPressed);
     connect(m_delegate, &PeopleRowDelegate::rowPressed, this, &PeopleListView::rowPressed);
+    row_actions::install(this);
+}
+
+QList<RowButton> PeopleListView::rowButtons(const QModelIndex& index) const {
+    QList<RowButton> buttons;
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return buttons;
+    const PersonRow& person = m_model->row(index.row());
+    const QRect row = visualRect(index);
+    for (PersonRow::Action action : person.actions) {
+        QString key;
+        if (action == PersonRow::Action::edit)
+            key = QStringLiteral("Return");
+        else if (action == PersonRow::Action::remove)
+            key = QStringLiteral("Delete");
+        buttons.append({PersonRow::nameOf(action), m_delegate->buttonRect(row, person, action),
+                        enabled(person, action), key});
+    }
+    return buttons;
+}
+
+void PeopleListView::pressRowButton(const QModelIndex& index, int button) {
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return;
+    const QList<PersonRow::Action>& actions = m_model->row(index.row()).actions;
+    if (button >= 0 && button < actions.size())
+        press(index.row(), actions[button]);
+}
+
+QString PeopleListView::rowActionName(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= m_model->rowCount() || !opens(m_model->row(index.row())))
+        return {};
+    return QStringLiteral("Open");
+}
+
+void PeopleListView::activateRow(const QModelIndex& index) {
+    if (!rowActionName(index).isEmpty())
+        emit rowPressed(index.row());
 }
 
 void PeopleListView::press(int row, PersonRow::Action action) {
@@ -219,11 +292,10 @@ void PeopleListView::press(int row, PersonRow::Action action) {
 void PeopleListView::keyPressEvent(QKeyEvent* event) {
     const int row = currentIndex().isValid() ? currentIndex().row() : -1;
     if (row >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        const PersonRow& person = m_model->row(row);
-        if (person.actions.contains(PersonRow::Action::edit))
-            press(row, PersonRow::Action::edit);
-        else
+        if (opens(m_model->row(row)))
             emit rowPressed(row);
+        else
+            press(row, PersonRow::Action::edit);
         return;
     }
     if (row >= 0 && event->key() == Qt::Key_Delete) {

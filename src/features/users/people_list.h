@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/row_actions.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStyledItemDelegate>
@@ -9,6 +11,8 @@
 // One row of a people list: a member of the firm or a client.
 struct PersonRow {
     enum class Action { edit, mail, remove };
+    // What a button is called, as its tooltip reads.
+    static QString nameOf(Action action);
 
     QString id; // the user profile id
     QString title;
@@ -37,8 +41,8 @@ private:
     QList<PersonRow> m_rows;
 };
 
-// Paints a row (bold title, badge, subtitle, trailing buttons) and reports presses on its
-// buttons and on the row itself.
+// Paints a row (bold title, badge, subtitle, trailing buttons), names a button in its tooltip,
+// and reports presses on its buttons and on the row itself.
 class PeopleRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -53,6 +57,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 signals:
     void actionPressed(int row, PersonRow::Action action);
@@ -64,8 +70,10 @@ private:
 };
 
 // A people list: the keyboard runs a row's first action with Enter (or opens it when it has no
-// edit button) and its delete with Delete, as the buttons do.
-class PeopleListView : public QListView {
+// edit button) and its delete with Delete, as the buttons do; the context-menu key or
+// Shift+F10 offers every action of the row (the only keyboard path to the mail button).
+// Screen readers find each row's buttons as its children.
+class PeopleListView : public QListView, public RowActionSource {
     Q_OBJECT
 
 public:
@@ -75,6 +83,11 @@ public:
     PeopleRowDelegate* rowDelegate() const { return m_delegate; }
     // Presses a row's button as a click on it would.
     void press(int row, PersonRow::Action action);
+
+    QList<RowButton> rowButtons(const QModelIndex& index) const override;
+    void pressRowButton(const QModelIndex& index, int button) override;
+    QString rowActionName(const QModelIndex& index) const override;
+    void activateRow(const QModelIndex& index) override;
 
 signals:
     void actionPressed(int row, PersonRow::Action action);

@@ -3,7 +3,10 @@
 #include "components/form_group.h"
 #include "components/form_text_input_widget.h"
 #include "components/titled_widget.h"
+#include "theme/dark_theme.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,4 +41,16 @@ PersonFields PersonFields::addTo(QVBoxLayout* column, QWidget* parent, FormGroup
     for (FormTextInputWidget* field : {fields.firstName, fields.lastName, fields.email})
         form.add(field);
     return fields;
+}
+
+QCheckBox* addGrantAllBox(QVBoxLayout* column, QWidget* parent) {
+    auto* divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    column->addWidget(divider);
+    auto* grantAll = new QCheckBox(QStringLiteral("Grant all permissions"), parent);
+    grantAll->setFont(darkTheme().text.bodyMedium);
+    column->addWidget(grantAll);
+    column->addStretch(1);
+    return grantAll;
 }

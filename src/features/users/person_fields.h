@@ -1,6 +1,7 @@
 #pragma once
 
 class FormGroup;
+class QCheckBox;
 class FormTextInputWidget;
 class QVBoxLayout;
 class QWidget;
@@ -16,3 +17,7 @@ struct PersonFields {
     static PersonFields addTo(QVBoxLayout* column, QWidget* parent, FormGroup& form,
                               bool blankNamesAccepted);
 };
+
+// The foot of the dialogs that give a client tenants: a line, then "Grant all permissions",
+// then the room that is left.
+QCheckBox* addGrantAllBox(QVBoxLayout* column, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "features/users/tenant_entries.h"
 
 #include "components/custom_popup_dialog.h"
+#include "core/wembra_ai_handler/datasources.h"
 
 namespace tenant_entries {
 
@@ -23,6 +24,22 @@ QString id(const QString& keyword, const Json& tenant) {
 
 QString sourceName(const QString& keyword) {
     return keyword == u"xero" ? QStringLiteral("Xero") : QStringLiteral("QuickBooks");
+}
+
+QCoro::Task<std::optional<QList<Json>>> fetch(QString token, QStringList keywords) {
+    QList<Json> lists;
+    try {
+        for (const QString& keyword : std::as_const(keywords)) {
+            // Not a conditional expression: GCC 12 mishandles co_await inside one.
+            if (keyword == u"xero")
+                lists.append(co_await wembra_ai_handler::fetchXeroTenant(token));
+            else
+                lists.append(co_await wembra_ai_handler::fetchQBTenant(token));
+        }
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+    co_return lists;
 }
 
 void showFetchFailure(QWidget* page) {

@@ -7,10 +7,6 @@
 
 namespace {
 
-QIcon drawn(int size, const QColor& color, const std::function<void(QPainter&)>& draw) {
-    return app_icons::drawnIcon(size, color, 1.8, draw);
-}
-
 void person(QPainter& p, QPointF head, qreal scale) {
     p.drawEllipse(head, 3.5 * scale, 3.5 * scale);
     QPainterPath body;
@@ -30,7 +26,7 @@ void plus(QPainter& p, QPointF centre) {
 namespace user_icons {
 
 QIcon pencil(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         QPainterPath body;
         body.moveTo(4, 20);
         body.lineTo(5, 15.5);
@@ -44,7 +40,7 @@ QIcon pencil(int size, const QColor& color) {
 }
 
 QIcon trash(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
         p.drawLine(QPointF(9.5, 6.5), QPointF(10, 3.5));
         p.drawLine(QPointF(10, 3.5), QPointF(14, 3.5));
@@ -61,7 +57,7 @@ QIcon trash(int size, const QColor& color) {
 }
 
 QIcon mail(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         p.drawRoundedRect(QRectF(3, 5.5, 18, 13), 1.5, 1.5);
         QPainterPath flap;
         flap.moveTo(3.5, 6.5);
@@ -72,14 +68,14 @@ QIcon mail(int size, const QColor& color) {
 }
 
 QIcon personAdd(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         person(p, QPointF(9, 8), 1.0);
         plus(p, QPointF(19, 10));
     });
 }
 
 QIcon groupAdd(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         person(p, QPointF(7, 8.5), 0.85);
         person(p, QPointF(13.5, 8.5), 0.85);
         plus(p, QPointF(20, 11));
@@ -87,7 +83,7 @@ QIcon groupAdd(int size, const QColor& color) {
 }
 
 QIcon attach(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         QPainterPath clip;
         clip.moveTo(16.5, 7);
         clip.lineTo(16.5, 16);

@@ -3,11 +3,9 @@
 #include "app/router/app_router.h"
 #include "app/router/route_table.h"
 #include "components/custom_popup_dialog.h"
-#include "components/page_notice.h"
+#include "components/menu_button.h"
 #include "components/underline_tab_bar.h"
-#include "core/app_error.h"
 #include "core/task_utils.h"
-#include "core/wembra_ai_handler/datasources.h"
 #include "core/wembra_ai_handler/members.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/users/add_client_dialog.h"
@@ -15,13 +13,13 @@
 #include "features/users/client_invitation.h"
 #include "features/users/clients_changed_signal.h"
 #include "features/users/member_rows.h"
+#include "features/users/service_call.h"
 #include "features/users/tenant_entries.h"
 #include "features/users/user_icons.h"
 #include "providers/auth_provider.h"
 #include "theme/dark_theme.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -32,8 +30,9 @@ namespace {
 
 constexpr int kListShare = 60; // per cent of the window's height for the tab views
 
-QToolButton* addButton(const QString& label, const QIcon& icon, QWidget* parent) {
-    auto* button = new QToolButton(parent);
+template <typename Button = QToolButton>
+Button* addButton(const QString& label, const QIcon& icon, QWidget* parent) {
+    auto* button = new Button(parent);
     button->setText(label);
     button->setAccessibleName(label);
     button->setIcon(icon);
@@ -125,21 +124,29 @@ UserSetupPage::UserSetupPage(AuthProvider& auth, AppRouter& router,
             startDetached(showAddUserDialog(std::nullopt), "Adding an agent failed");
         });
         connect(m_agentList, &PeopleListView::actionPressed, this, &UserSetupPage::onAgentAction);
+        // Tab reaches the button above the list first, as they stand.
+        QWidget::setTabOrder(m_addAgent, m_agentList);
         m_tabs->addTab(QStringLiteral("Agents"));
         m_views->addWidget(
             tabView(QStringLiteral("Add Your Agents"), m_addAgent, m_agentList, content));
     }
     m_clientList = new PeopleListView(true, content);
     m_clientList->setAccessibleName(QStringLiteral("Clients"));
-    m_addClients = addButton(QStringLiteral("Add Clients"),
-                             user_icons::groupAdd(22, darkTheme().colors.primary), content);
+    m_addClients =
+        addButton<MenuButton>(QStringLiteral("Add Clients"),
+                              user_icons::groupAdd(22, darkTheme().colors.primary), content);
     // The button only opens its menu; the menu's entries do the work.
-    auto* menu = new QMenu(m_addClients);
-    menu->addAction(QStringLiteral("Add one"), this, [this] { handleAddClientsOption("add_one"); });
-    menu->addAction(QStringLiteral("Add bulk"), this,
-                    [this] { handleAddClientsOption("add_bulk"); });
-    m_addClients->setMenu(menu);
-    m_addClients->setPopupMode(QToolButton::InstantPopup);
+    const QPointer<UserSetupPage> self(this);
+    m_addClients->setEntries({{QStringLiteral("Add one"),
+                               [self] {
+                                   if (self)
+                                       self->handleAddClientsOption("add_one");
+                               }},
+                              {QStringLiteral("Add bulk"), [self] {
+                                   if (self)
+                                       self->handleAddClientsOption("add_bulk");
+                               }}});
+    QWidget::setTabOrder(m_addClients, m_clientList);
     connect(m_clientList, &PeopleListView::actionPressed, this, &UserSetupPage::onClientAction);
     connect(m_clientList, &PeopleListView::rowPressed, this, [this](int row) {
         if (row >= 0 && row < m_shownClients.size())
@@ -214,35 +221,27 @@ QCoro::Task<> UserSetupPage::fetchUsers() {
     const bool lead = m_auth.userType() == UserType::lead;
     QList<AppUser> members;
     QList<Client> clients;
-    bool failed = false;
-    try {
-        if (lead)
-            members = parseUsers(co_await wembra_ai_handler::getAllTenantUsers(token));
-        clients = co_await wembra_ai_handler::getAllTenantClients(token);
-    } catch (...) {
-        failed = isServiceOrConnectionFailure(std::current_exception(),
-                                              "Loading the firm's people failed");
-        if (!failed) {
-            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
-            if (self)
-                setLoading(false);
-            co_return;
-        }
-    }
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            if (lead)
+                members = parseUsers(co_await wembra_ai_handler::getAllTenantUsers(token));
+            clients = co_await wembra_ai_handler::getAllTenantClients(token);
+        },
+        "Loading the firm's people failed");
     if (!self)
         co_return;
     setLoading(false);
-    if (failed) {
-        page_notice::keep(
-            this, CustomPopupDialog::open(
-                      this,
-                      QStringLiteral("Fetching user data failed, please try again or contact you "
-                                     "administrator."),
-                      QStringLiteral("Fetching User Data Failed"), QStringLiteral("Close"),
-                      QStringLiteral("Try Again"), [self] {
-                          if (self)
-                              startDetached(self->fetchUsers(), "Loading the firm's people failed");
-                      }));
+    if (result == service_call::Result::unexpected)
+        co_return;
+    if (result == service_call::Result::failed) {
+        service_call::showFetchFailure(
+            this,
+            QStringLiteral("Fetching user data failed, please try again or contact you "
+                           "administrator."),
+            QStringLiteral("Fetching User Data Failed"), [self] {
+                if (self)
+                    startDetached(self->fetchUsers(), "Loading the firm's people failed");
+            });
         co_return;
     }
     if (m_auth.userType() != UserType::client)
@@ -286,23 +285,25 @@ QCoro::Task<> UserSetupPage::showAddClientDialog() {
                                 QStringLiteral("No Data Sources Connected"));
         co_return;
     }
+    QStringList keywords;
+    if (sources.hasXero)
+        keywords.append(QStringLiteral("xero"));
+    if (sources.hasQB)
+        keywords.append(QStringLiteral("quickbooks"));
     setLoading(true);
-    const QString token = m_auth.jwtToken().value_or(QString());
-    try {
-        if (sources.hasXero)
-            sources.xeroTenants = co_await wembra_ai_handler::fetchXeroTenant(token);
-        if (sources.hasQB)
-            sources.qbTenants = co_await wembra_ai_handler::fetchQBTenant(token);
-    } catch (const std::exception&) {
-        if (!self)
-            co_return;
-        setLoading(false);
-        tenant_entries::showFetchFailure(this);
-        co_return;
-    }
+    const std::optional<QList<Json>> fetched =
+        co_await tenant_entries::fetch(m_auth.jwtToken().value_or(QString()), keywords);
     if (!self)
         co_return;
     setLoading(false);
+    if (!fetched) {
+        tenant_entries::showFetchFailure(this);
+        co_return;
+    }
+    if (sources.hasXero)
+        sources.xeroTenants = fetched->first();
+    if (sources.hasQB)
+        sources.qbTenants = fetched->last();
     const bool invited = co_await AddClientDialog::ask(this, m_auth, std::move(sources));
     if (self && invited)
         co_await refreshUsers();
@@ -359,26 +360,23 @@ QCoro::Task<> UserSetupPage::deleteMember(QString profileId, bool isClient) {
     setLoading(true);
     const QString token = m_auth.jwtToken().value_or(QString());
     AuthProvider& auth = m_auth;
-    bool failed = false;
-    try {
-        if (isClient) {
-            co_await wembra_ai_handler::removeClientFromTenant(token, profileId);
-        } else {
-            co_await wembra_ai_handler::removeUserFromTenant(token, profileId);
-            auth.checkUserSetupComplete();
-        }
-    } catch (...) {
-        failed = isServiceOrConnectionFailure(std::current_exception(), "Deleting failed");
-        if (!failed) {
-            // An answer of an unexpected shape: nothing to tell, only the busy state ends.
-            if (self)
-                setLoading(false);
-            co_return;
-        }
-    }
+    const service_call::Result result = co_await service_call::run(
+        [&]() -> QCoro::Task<> {
+            if (isClient) {
+                co_await wembra_ai_handler::removeClientFromTenant(token, profileId);
+            } else {
+                co_await wembra_ai_handler::removeUserFromTenant(token, profileId);
+                auth.checkUserSetupComplete();
+            }
+        },
+        "Deleting failed");
     if (!self)
         co_return;
-    if (failed) {
+    if (result == service_call::Result::unexpected) {
+        setLoading(false);
+        co_return;
+    }
+    if (result == service_call::Result::failed) {
         CustomPopupDialog::show(this,
                                 QStringLiteral("User deletion failed, please try again or contact "
                                                "the administrator."),

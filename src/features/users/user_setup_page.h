@@ -11,6 +11,7 @@
 
 class AppRouter;
 class AuthProvider;
+class MenuButton;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -32,7 +33,7 @@ public:
     PeopleListView* agentList() const { return m_agentList; }
     PeopleListView* clientList() const { return m_clientList; }
     QToolButton* addAgentButton() const { return m_addAgent; }
-    QToolButton* addClientsButton() const { return m_addClients; }
+    MenuButton* addClientsButton() const { return m_addClients; }
     const QList<AppUser>& agents() const { return m_agents; }
     const QList<Client>& clients() const { return m_clients; }
     bool isBusy() const;
@@ -73,6 +74,6 @@ private:
     PeopleListView* m_agentList = nullptr;
     PeopleListView* m_clientList;
     QToolButton* m_addAgent = nullptr;
-    QToolButton* m_addClients;
+    MenuButton* m_addClients;
     bool m_clientsChanged = false; // by a client's page while this one was beneath it
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "components/text_label.h"
-#include "features/chat/charts/dashboard_chart_tile.h"
+#include "core/dashboard_chart_tile.h"
 
 #include <QIcon>
 #include <QString>

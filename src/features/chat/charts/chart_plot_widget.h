@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/dashboard_chart_point.h"
 #include "features/chat/charts/chart_dot_stamps.h"
 #include "features/chat/charts/chart_scale.h"
-#include "features/chat/charts/dashboard_chart_point.h"
 
 #include <QHash>
 #include <QImage>

@@ -68,6 +68,7 @@ ChartWidget::ChartWidget(DashboardChartTile tile, std::function<void()> onRemove
         handle->setPixmap(chat_icons::icon(ChatIcon::dragHandle, kIconSize, whiteAt(0.38))
                               .pixmap(kIconSize, kIconSize));
         handle->setFixedSize(kIconSize, kIconSize);
+        handle->setAccessibleName(QStringLiteral("Drag to move"));
         header->addWidget(handle, 0, Qt::AlignTop);
         header->addSpacing(4);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/charts/dashboard_chart_tile.h"
+#include "core/dashboard_chart_tile.h"
 
 #include <QWidget>
 

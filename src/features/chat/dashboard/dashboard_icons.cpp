@@ -6,20 +6,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <functional>
-
-namespace {
-
-QIcon drawn(int size, const QColor& color, const std::function<void(QPainter&)>& draw) {
-    return app_icons::drawnIcon(size, color, 2, draw);
-}
-
-} // namespace
-
 namespace dashboard_icons {
 
 QIcon refresh(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, 2, [](QPainter& p) {
         // Three quarters of a circle, the arrow head at its open end.
         p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 270 * 16);
         QPainterPath head;
@@ -31,7 +21,7 @@ QIcon refresh(int size, const QColor& color) {
 }
 
 QIcon move(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, 2, [](QPainter& p) {
         p.drawLine(QPointF(12, 3), QPointF(12, 21));
         p.drawLine(QPointF(3, 12), QPointF(21, 12));
         const QPointF heads[4][3] = {{{9, 6}, {12, 3}, {15, 6}},

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/dashboard_chart_tile.h"
 #include "core/json.h"
-#include "features/chat/charts/dashboard_chart_tile.h"
 
 #include <QList>
 #include <QString>

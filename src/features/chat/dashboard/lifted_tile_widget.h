@@ -1,7 +1,7 @@
 #pragma once
 
 #include "components/box_shadow.h"
-#include "features/chat/charts/dashboard_chart_tile.h"
+#include "core/dashboard_chart_tile.h"
 
 #include <QImage>
 #include <QWidget>

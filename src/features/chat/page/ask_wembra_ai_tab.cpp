@@ -1,8 +1,10 @@
 #include "features/chat/page/ask_wembra_ai_tab.h"
 
+#include "components/accessible_role.h"
 #include "components/animated_logo_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/dialog_result.h"
+#include "components/scroll_bar_names.h"
 #include "components/text_label.h"
 #include "core/task_utils.h"
 #include "features/chat/chat_message_view.h"
@@ -10,6 +12,7 @@
 #include "features/chat/page/list_end_follower.h"
 #include "features/chat/page/message_list_layout.h"
 #include "features/chat/page/streaming_bubble.h"
+#include "features/chat/page/streaming_bubble_sync.h"
 #include "features/chat/page/styled_text_input.h"
 #include "providers/chat_provider.h"
 #include "theme/dark_theme.h"
@@ -24,13 +27,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-// The streaming bubble follows the answer at most once per frame.
-constexpr int kFrameMs = 16;
 
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color) {
     QLabel* label = textLabel(text, font, color);
@@ -117,6 +116,10 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
     applyThinScrollBarStyle(m_list->verticalScrollBar());
+    // A stop for Tab, so the keys scroll the conversation.
+    m_list->setAccessibleName(tr("Conversation"));
+    giveAccessibleRole(m_list, {QAccessible::Pane});
+    nameScrollBars(m_list, tr("conversation"));
     auto* content = new QWidget;
     // Opaque (in the page's colour) and static, so that a scroll moves what is already drawn
     // and a growing list draws only its new part.
@@ -169,12 +172,12 @@ AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChoo
     new DistantTextRest(m_list, this);
     connect(&m_chat, &ChatProvider::messageAppended, this, &AskWembraAITab::appendView);
     connect(&m_chat, &ChatProvider::messagesCleared, this, &AskWembraAITab::clearViews);
-    connect(&m_chat, &ChatProvider::streamUpdated, this, &AskWembraAITab::scheduleStreamUpdate);
+    m_answer = new StreamingBubbleSync(m_chat, m_streaming, *m_follower, this);
     connect(&m_chat, &ChatProvider::changed, this, &AskWembraAITab::refresh);
 
     for (qsizetype i = 0; i < m_chat.messages().size(); ++i)
         appendView(i);
-    updateStream();
+    m_answer->update();
     refresh();
 }
 
@@ -199,35 +202,17 @@ void AskWembraAITab::refresh() {
     const bool empty = m_chat.messages().isEmpty();
     m_welcome->setVisible(empty);
     m_items->setStretch(m_items->count() - 1, empty ? 0 : 1);
-    if (m_chat.isStreaming() != m_streaming->isVisibleTo(m_list->widget())) {
-        if (m_chat.isStreaming())
-            updateStream();
-        m_streaming->setVisible(m_chat.isStreaming());
-    }
+    m_answer->refresh();
     setLayerShown(m_waiting, m_chat.isLoading() && !m_chat.isStreaming());
-    m_input->setSendIcon(m_chat.isStreaming() ? StyledTextInput::SendIcon::stop
-                         : m_chat.isLoading() ? StyledTextInput::SendIcon::hourglass
-                                              : StyledTextInput::SendIcon::arrow);
+    using Action = StreamingBubbleSync::SendAction;
+    using Icon = StyledTextInput::SendIcon;
+    const Action action = m_answer->sendAction();
+    m_input->setSendIcon(action == Action::stop   ? Icon::stop
+                         : action == Action::wait ? Icon::hourglass
+                                                  : Icon::arrow);
     m_input->setNewConversationShown(!empty);
     if (!empty || m_chat.isStreaming())
         scrollToEnd();
-}
-
-void AskWembraAITab::scheduleStreamUpdate() {
-    if (m_streamUpdatePending)
-        return;
-    m_streamUpdatePending = true;
-    QTimer::singleShot(kFrameMs, this, [this] {
-        m_streamUpdatePending = false;
-        updateStream();
-        if (m_chat.isStreaming())
-            scrollToEnd();
-    });
-}
-
-void AskWembraAITab::updateStream() {
-    m_streaming->setStatus(m_chat.statusText().value_or(m_chat.assistantName()));
-    m_streaming->setText(m_chat.displayStreamText());
 }
 
 bool AskWembraAITab::autoScroll() const {
@@ -239,11 +224,7 @@ void AskWembraAITab::scrollToEnd() {
 }
 
 void AskWembraAITab::send() {
-    if (m_chat.isStreaming()) {
-        m_chat.stopStreaming();
-        return;
-    }
-    if (m_chat.isLoading())
+    if (m_answer->stopInsteadOfSend())
         return;
     m_input->field()->clearFocus();
     const QString question = m_input->text().trimmed();

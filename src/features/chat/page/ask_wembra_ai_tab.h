@@ -16,6 +16,7 @@ class QScrollArea;
 class QVBoxLayout;
 class ListEndFollower;
 class StreamingBubble;
+class StreamingBubbleSync;
 class StyledTextInput;
 
 // The conversation tab: the messages (one view per message, only ever appended to), the
@@ -57,14 +58,11 @@ private:
     void appendView(qsizetype index);
     void clearViews();
     void refresh();
-    void scheduleStreamUpdate();
-    void updateStream();
     void scrollToEnd();
 
     ChatProvider& m_chat;
     AuthProvider& m_auth;
     ImageChooser m_chooseImage;
-    bool m_streamUpdatePending = false;
 
     QWidget* m_area;
     QScrollArea* m_list;
@@ -73,6 +71,7 @@ private:
     QWidget* m_welcome;
     QList<QWidget*> m_views;
     StreamingBubble* m_streaming;
+    StreamingBubbleSync* m_answer;
     QWidget* m_waiting;
     StyledTextInput* m_input;
     ListEndFollower* m_follower = nullptr;

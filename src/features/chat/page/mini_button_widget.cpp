@@ -2,36 +2,35 @@
 
 #include "theme/dark_theme.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+constexpr int kOutside = 6; // space around the frame
+constexpr int kInside = 6;  // between the frame and the label
+constexpr int kFrameWidth = 180;
+
+} // namespace
 
 MiniButtonWidget::MiniButtonWidget(const QString& label, std::function<void()> onTap,
                                    QWidget* parent)
-    : QWidget(parent)
+    : QAbstractButton(parent)
     , m_onTap(std::move(onTap)) {
-    const AppTheme& theme = darkTheme();
-    // 180 wide with 6 of spacing outside the frame.
-    setFixedWidth(180 + 12);
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(label);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    m_label = new QLabel(label);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setAlignment(Qt::AlignCenter);
-    QFont font = theme.text.bodySmall;
+    QFont font = darkTheme().text.bodySmall;
     font.setPixelSize(10);
-    m_label->setFont(font);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, theme.colors.tertiary);
-    m_label->setPalette(palette);
-    layout->addWidget(m_label);
+    setFont(font);
+    setText(label);
+    setAccessibleName(label);
+    setFixedWidth(kFrameWidth + 2 * kOutside);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    // Reached by Tab only, so a mouse click leaves no focus mark behind.
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, &MiniButtonWidget::tap);
 }
 
 QString MiniButtonWidget::label() const {
-    return m_label->text();
+    return text();
 }
 
 void MiniButtonWidget::tap() {
@@ -39,15 +38,26 @@ void MiniButtonWidget::tap() {
         m_onTap();
 }
 
-void MiniButtonWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(59, 60, 62), 1));
-    painter.setBrush(darkTheme().colors.surfaceDim);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(6.5, 6.5, -6.5, -6.5), 5, 5);
+QSize MiniButtonWidget::sizeHint() const {
+    return {kFrameWidth + 2 * kOutside, fontMetrics().height() + 2 * (kOutside + kInside)};
 }
 
-void MiniButtonWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        tap();
+void MiniButtonWidget::paintEvent(QPaintEvent*) {
+    const AppTheme& theme = darkTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame =
+        QRectF(rect()).adjusted(kOutside + 0.5, kOutside + 0.5, -kOutside - 0.5, -kOutside - 0.5);
+    painter.setPen(QPen(QColor(59, 60, 62), 1));
+    painter.setBrush(theme.colors.surfaceDim);
+    painter.drawRoundedRect(frame, 5, 5);
+    if (hasFocus()) {
+        QColor ring = theme.colors.primary;
+        ring.setAlpha(160);
+        painter.setPen(QPen(ring, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(frame.adjusted(2, 2, -2, -2), 3, 3);
+    }
+    painter.setPen(theme.colors.tertiary);
+    painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, text());
 }

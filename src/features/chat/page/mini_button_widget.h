@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 
 #include <functional>
 
-class QLabel;
-
-// A small framed label that runs its action when tapped anywhere on it.
-class MiniButtonWidget : public QWidget {
+// A small framed label that runs its action when tapped anywhere on it, or pressed from the
+// keyboard (Tab, then Space) or by assistive technology.
+class MiniButtonWidget : public QAbstractButton {
     Q_OBJECT
 
 public:
@@ -17,11 +16,11 @@ public:
     // Runs the action, as a tap does.
     void tap();
 
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::function<void()> m_onTap;
-    QLabel* m_label;
 };

@@ -13,16 +13,24 @@ constexpr int kIconSize = 20;
 constexpr int kRowHeight = 44;
 const QColor kInk(0, 0, 0, 222);
 
-QRect iconRect(const QRect& cell) {
+} // namespace
+
+QRect CacheActionDelegate::iconRect(const QRect& cell) {
     return {cell.center().x() - kIconSize / 2 + 1, cell.center().y() - kIconSize / 2 + 1, kIconSize,
             kIconSize};
 }
 
-} // namespace
-
 void CacheActionDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     const AppTheme& theme = darkTheme();
+    // The keyboard's place in the table, where Delete and the row menu act.
+    if (option.state & QStyle::State_HasFocus) {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(QPen(theme.colors.primary, 2));
+        p->drawRoundedRect(QRectF(option.rect).adjusted(2, 2, -2, -2), 4, 4);
+        p->restore();
+    }
     if (index.column() != CachedFilesModel::actionColumn) {
         p->save();
         p->setFont(theme.text.bodyMedium);

@@ -11,6 +11,9 @@ class CacheActionDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Where a cell's icon or ring stands, in the cell's coordinates.
+    static QRect iconRect(const QRect& cell);
+
     // Where the ring stands in its turn, 0 to 1.
     void setPhase(qreal phase) { m_phase = phase; }
 

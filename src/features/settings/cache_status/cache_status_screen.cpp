@@ -12,6 +12,7 @@
 #include "core/wembra_ai_handler/sharepoint.h"
 #include "features/settings/cache_status/cache_action_delegate.h"
 #include "features/settings/cache_status/cached_files_model.h"
+#include "features/settings/cache_status/cached_files_view.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/sources_setup/entry_fields.h"
 #include "features/settings/sources_setup/sharepoint/sharepoint_icons.h"
@@ -75,13 +76,11 @@ CacheStatusScreen::CacheStatusScreen(AuthProvider& auth, AppRouter& router, QWid
 
     m_model = new CachedFilesModel(this);
     m_delegate = new CacheActionDelegate(this);
-    m_table = new QTableView(content);
+    m_table = new CachedFilesView(m_delegate, content);
     m_table->setModel(m_model);
-    m_table->setItemDelegate(m_delegate);
     m_table->setAccessibleName(QStringLiteral("Cached files"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
     m_table->setMouseTracking(true);
@@ -108,7 +107,7 @@ CacheStatusScreen::CacheStatusScreen(AuthProvider& auth, AppRouter& router, QWid
                        "border-top-right-radius: 8px; }")
             .arg(kGrey200.name(), kGrey300.name()));
     applyThinScrollBarStyle(m_table->verticalScrollBar());
-    connect(m_delegate, &CacheActionDelegate::removePressed, this, [this](int row) {
+    connect(m_table, &CachedFilesView::removePressed, this, [this](int row) {
         if (const auto& id = m_model->file(row).fileId)
             startDetached(_deleteFile(*id), "Removing a cached file failed");
     });

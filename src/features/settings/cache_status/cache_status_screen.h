@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/settings/cache_status/cached_files_view.h"
+
 #include <QWidget>
 
 #include <qcorotask.h>
@@ -64,7 +66,7 @@ private:
     QPushButton* m_add = nullptr;
     CachedFilesModel* m_model = nullptr;
     CacheActionDelegate* m_delegate = nullptr;
-    QTableView* m_table = nullptr;
+    CachedFilesView* m_table = nullptr;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyLabel = nullptr;
     QVariantAnimation* m_turn = nullptr;

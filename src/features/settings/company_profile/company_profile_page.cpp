@@ -1,8 +1,10 @@
 #include "features/settings/company_profile/company_profile_page.h"
 
 #include "components/custom_popup_dialog.h"
+#include "components/first_field_focus.h"
 #include "components/labelled_text_field.h"
 #include "components/round_button_widget.h"
+#include "components/scroll_bar_names.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/company_profile.h"
 #include "features/settings/frame/settings_page_frame.h"
@@ -85,6 +87,8 @@ CompanyProfilePage::CompanyProfilePage(AuthProvider& auth, AppRouter& router, QW
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     applyThinScrollBarStyle(scroll->verticalScrollBar());
+    scroll->setFocusPolicy(Qt::NoFocus); // the fields are the stops, and come into view
+    nameScrollBars(scroll, tr("company profile"));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(form);
     form->setAutoFillBackground(false);
@@ -94,6 +98,7 @@ CompanyProfilePage::CompanyProfilePage(AuthProvider& auth, AppRouter& router, QW
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_frame);
+    first_field_focus::install(this);
 }
 
 LabelledTextField* CompanyProfilePage::field(const QString& key) const {

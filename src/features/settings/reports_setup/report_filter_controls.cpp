@@ -4,26 +4,24 @@
 #include "components/outlined_box.h"
 #include "components/progress_indicator_widget.h"
 #include "components/searchable_drop_down.h"
+#include "components/suggestion_list.h"
 #include "components/wrap_layout.h"
 #include "features/settings/reports_setup/report_rules.h"
 #include "theme/app_icons.h"
 #include "theme/dark_theme.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace report_rules;
 
 namespace {
-
-constexpr int kIdRole = Qt::UserRole + 1;
 
 QLabel* greyLabel(const QString& text, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -172,7 +170,8 @@ DynamicSelectFilter::DynamicSelectFilter(const QString& key, const Json& option,
     palette.setColor(QPalette::Highlight, theme.colors.primary);
     palette.setColor(QPalette::HighlightedText, theme.colors.onPrimary);
     m_edit->setPalette(palette);
-    m_edit->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::TrailingPosition);
+    m_edit->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::TrailingPosition)
+        ->setText(QStringLiteral("Search"));
     m_edit->installEventFilter(this);
     m_searchBox = new OutlinedBox(label(), m_edit, this);
     column->addWidget(m_searchBox);
@@ -180,37 +179,23 @@ DynamicSelectFilter::DynamicSelectFilter(const QString& key, const Json& option,
     m_errorBox = new OutlinedBox(label(), nullptr, this);
     column->addWidget(m_errorBox);
 
-    m_offered = new QStandardItemModel(this);
-    m_completer = new QCompleter(m_offered, this);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_completer->setMaxVisibleItems(6); // dense rows: at most 200 high
-    QAbstractItemView* list = m_completer->popup();
-    list->setFont(theme.text.bodyMedium);
-    list->setStyleSheet(
-        QStringLiteral("QListView { background: %1; color: %2; border: 1px solid %3;"
-                       " border-radius: 8px; padding: 4px; outline: none; }"
-                       " QListView::item { padding: 5px 8px; border-radius: 6px; }"
-                       " QListView::item:selected { background: %4; color: %2; }")
-            .arg(theme.colors.surface.name(), theme.colors.onSurface.name(),
-                 theme.colors.outlineVariant.name(), theme.colors.surfaceContainerHighest.name()));
-    // Driven here rather than by the field, so the list opens under the whole box.
-    m_completer->setWidget(m_edit);
+    // The list opens under the whole box, not only the text.
+    m_suggestions = new SuggestionList(m_edit, m_searchBox);
     connect(m_edit, &QLineEdit::textEdited, this, &DynamicSelectFilter::openOptions);
-    connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) {
-                const QString id = index.data(kIdRole).toString();
-                // The completer writes the name into the field after this signal; the choice
-                // lands once it is done, with the field empty again.
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, id] {
-                        m_edit->clear();
-                        chooseOption(id);
-                    },
-                    Qt::QueuedConnection);
-            });
+    connect(m_suggestions, &SuggestionList::chosen, this, [this](int option) {
+        if (option < 0 || option >= m_shownIds.size())
+            return;
+        // The choice redraws the page, which may rebuild this control: it lands once the
+        // list's click is done, with the field empty again.
+        const QString id = m_shownIds[option];
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                m_edit->clear();
+                chooseOption(id);
+            },
+            Qt::QueuedConnection);
+    });
 
     m_chipBox = new QWidget(this);
     m_chipBox->setContentsMargins(0, 8, 0, 0);
@@ -226,30 +211,32 @@ bool DynamicSelectFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DynamicSelectFilter::openOptions() {
-    m_completer->setCompletionPrefix(m_edit->text());
-    if (m_completer->completionCount() == 0) {
-        m_completer->popup()->hide();
-        return;
-    }
     // Under the outline, from its left edge, at most 400 wide and 200 high.
-    const QPoint box = m_edit->mapFrom(m_searchBox, QPoint(0, 0));
-    const int width = std::min(400, m_searchBox->width());
-    const int rows = std::min(m_completer->completionCount(), 6);
-    m_completer->popup()->setFixedWidth(width);
-    const int rowHeight = std::max(20, m_completer->popup()->sizeHintForRow(0));
-    m_completer->popup()->setFixedHeight(std::min(200, rows * rowHeight + 12));
-    m_completer->complete(
-        QRect(box.x(), box.y(), width, outlined_box::kFieldHeight + outlined_box::kLabelRoom + 4));
+    QStringList names;
+    m_shownIds.clear();
+    for (const auto& [id, name] : offered()) {
+        m_shownIds.append(id);
+        names.append(name);
+    }
+    m_suggestions->show(names);
+}
+
+QList<std::pair<QString, QString>> DynamicSelectFilter::offered() const {
+    QList<std::pair<QString, QString>> options;
+    const QString typed = m_edit->text().toLower();
+    for (const Json& option : m_options) {
+        const QString id = textOr(option, "id", QString());
+        const QString name = textOr(option, "name", QString());
+        if (!m_selection.contains(id) && (typed.isEmpty() || name.toLower().contains(typed)))
+            options.append({id, name});
+    }
+    return options;
 }
 
 QStringList DynamicSelectFilter::offeredNames() const {
     QStringList names;
-    const QString typed = m_edit->text();
-    for (int row = 0; row < m_offered->rowCount(); ++row) {
-        const QString name = m_offered->item(row)->text();
-        if (typed.isEmpty() || name.toLower().contains(typed.toLower()))
-            names.append(name);
-    }
+    for (const auto& option : offered())
+        names.append(option.second);
     return names;
 }
 
@@ -287,16 +274,9 @@ void DynamicSelectFilter::showState(const FilterState& state) {
                                    ? QStringLiteral("All ") + label()
                                    : QStringLiteral("Search ") + label().toLower() +
                                          QStringLiteral("..."));
-    m_offered->clear();
-    for (const Json& option : m_options) {
-        const QString id = textOr(option, "id", QString());
-        if (m_selection.contains(id))
-            continue;
-        auto* item = new QStandardItem(textOr(option, "name", QString()));
-        item->setData(id, kIdRole);
-        item->setEditable(false);
-        m_offered->appendRow(item);
-    }
+    // A list left open shows what is still on offer.
+    if (m_suggestions->isOpen())
+        openOptions();
 
     for (FilterChip* old : chips()) {
         // A chip may be the one whose press led here.

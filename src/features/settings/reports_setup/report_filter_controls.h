@@ -13,11 +13,10 @@
 
 class FilterChip;
 class OutlinedBox;
-class QCompleter;
 class QLabel;
 class QLineEdit;
-class QStandardItemModel;
 class SearchableDropDown;
+class SuggestionList;
 class WrapLayout;
 
 // What the page knows about one filter at a redraw.
@@ -99,7 +98,8 @@ public:
     OutlinedBox* searchBox() const { return m_searchBox; }
     OutlinedBox* errorBox() const { return m_errorBox; }
     QLineEdit* searchField() const { return m_edit; }
-    QCompleter* completer() const { return m_completer; }
+    // The options offered under the field while they are shown.
+    SuggestionList* suggestions() const { return m_suggestions; }
     // The options offered for the typed text, by name.
     QStringList offeredNames() const;
     QList<FilterChip*> chips() const;
@@ -112,14 +112,17 @@ protected:
 
 private:
     void openOptions();
+    // The unselected options whose name holds the typed text, as (id, name).
+    QList<std::pair<QString, QString>> offered() const;
     QString nameForId(const QString& id) const;
 
     OutlinedBox* m_loadingBox;
     OutlinedBox* m_searchBox;
     OutlinedBox* m_errorBox;
     QLineEdit* m_edit;
-    QCompleter* m_completer;
-    QStandardItemModel* m_offered;
+    SuggestionList* m_suggestions;
+    // The ids of the options the list shows, in its order.
+    QStringList m_shownIds;
     QWidget* m_chipBox;
     WrapLayout* m_chipRow;
     QStringList m_selection;

@@ -118,8 +118,8 @@ QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
         case Column::frequency:
             return textOr(reportOf(index.row()), "frequency_label", "-");
         default:
-            return role == Qt::AccessibleTextRole ? QVariant(tr("Edit tool, Remove tool"))
-                                                  : QVariant();
+            // Its two buttons are its accessible children.
+            return role == Qt::AccessibleTextRole ? QVariant(tr("Actions")) : QVariant();
         }
     }
     if (role == Qt::TextAlignmentRole)
@@ -135,6 +135,8 @@ QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, i
                                                "Filters", "Freq", ""};
         return section >= 0 && section < kColumns ? tr(headings[section]) : QString();
     }
+    if (role == Qt::AccessibleTextRole && section == Column::actions)
+        return tr("Actions");
     if (role == Qt::FontRole) {
         QFont font = darkTheme().text.bodyMedium;
         font.setBold(true);
@@ -143,6 +145,14 @@ QVariant ReportRowsModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
+}
+
+QString ReportRowDelegate::nameOf(Action action) {
+    return action == Action::edit ? tr("Edit tool") : tr("Remove tool");
+}
+
+QRect ReportRowDelegate::hitRect(const QRect& cell, Action action) {
+    return buttonRect(cell.adjusted(0, 0, -kGap, 0), action).adjusted(-4, -4, 4, 4);
 }
 
 QRect ReportRowDelegate::buttonRect(const QRect& cell, Action action) {
@@ -214,9 +224,8 @@ bool ReportRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    const QRect cell = option.rect.adjusted(0, 0, -kGap, 0);
     for (Action action : {Action::edit, Action::remove}) {
-        if (buttonRect(cell, action).adjusted(-4, -4, 4, 4).contains(mouse->position().toPoint())) {
+        if (hitRect(option.rect, action).contains(mouse->position().toPoint())) {
             emit actionPressed(index.row(), action);
             return true;
         }
@@ -227,12 +236,9 @@ bool ReportRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 bool ReportRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.column() == ReportRowsModel::actions) {
-        const QRect cell = option.rect.adjusted(0, 0, -kGap, 0);
         for (Action action : {Action::edit, Action::remove}) {
-            if (buttonRect(cell, action).adjusted(-4, -4, 4, 4).contains(event->pos())) {
-                QToolTip::showText(event->globalPos(),
-                                   action == Action::edit ? tr("Edit tool") : tr("Remove tool"),
-                                   view);
+            if (hitRect(option.rect, action).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), nameOf(action), view);
                 return true;
             }
         }
@@ -292,6 +298,24 @@ ReportTableView::ReportTableView(QWidget* parent)
     applyThinScrollBarStyle(verticalScrollBar(), 0, 2);
     connect(m_delegate, &ReportRowDelegate::actionPressed, this, &ReportTableView::actionPressed);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ReportTableView::fitColumns);
+    row_actions::install(this);
+}
+
+QList<RowButton> ReportTableView::rowButtons(const QModelIndex& index) const {
+    if (!index.isValid() || index.column() != ReportRowsModel::actions)
+        return {};
+    const QRect cell = visualRect(index);
+    using Action = ReportRowDelegate::Action;
+    return {{ReportRowDelegate::nameOf(Action::edit),
+             ReportRowDelegate::hitRect(cell, Action::edit), true, QStringLiteral("Return")},
+            {ReportRowDelegate::nameOf(Action::remove),
+             ReportRowDelegate::hitRect(cell, Action::remove), true, QStringLiteral("Delete")}};
+}
+
+void ReportTableView::pressRowButton(const QModelIndex& index, int button) {
+    if (index.isValid() && (button == 0 || button == 1))
+        press(index.row(),
+              button == 0 ? ReportRowDelegate::Action::edit : ReportRowDelegate::Action::remove);
 }
 
 void ReportTableView::resizeEvent(QResizeEvent* event) {
@@ -343,6 +367,7 @@ void ReportTableView::fitColumns() {
     }
 }
 
+// Enter edits the current row and Delete removes it, as its buttons do.
 void ReportTableView::keyPressEvent(QKeyEvent* event) {
     const int row = currentIndex().row();
     if (row >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/row_actions.h"
 #include "core/json.h"
 #include "features/settings/reports_setup/report_rules.h"
 
@@ -53,7 +54,12 @@ public:
     enum class Action { edit, remove };
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // What the button's tooltip reads.
+    static QString nameOf(Action action);
+    // Where the button's icon lies in the actions cell (the cell less its gap).
     static QRect buttonRect(const QRect& cell, Action action);
+    // Where a click presses the button, in the actions cell's whole rectangle.
+    static QRect hitRect(const QRect& cell, Action action);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -67,7 +73,10 @@ signals:
     void actionPressed(int row, ReportRowDelegate::Action action);
 };
 
-class ReportTableView : public QTableView {
+// The report list. Enter edits the current row and Delete removes it, as its buttons do; the
+// context-menu key or Shift+F10 offers both. Screen readers find the two buttons as children of
+// the row's last cell.
+class ReportTableView : public QTableView, public RowActionSource {
     Q_OBJECT
 
 public:
@@ -76,11 +85,13 @@ public:
     // Presses a row's button as a click on it would.
     void press(int row, ReportRowDelegate::Action action);
 
+    QList<RowButton> rowButtons(const QModelIndex& index) const override;
+    void pressRowButton(const QModelIndex& index, int button) override;
+
 signals:
     void actionPressed(int row, ReportRowDelegate::Action action);
 
 protected:
-    // Enter edits the current row and Delete removes it, as its buttons do.
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "features/settings/reset_password/reset_password_cont_internal.h"
 
+#include "components/first_field_focus.h"
 #include "features/auth/reset_password_forms.h"
 #include "features/settings/frame/settings_page_frame.h"
 
@@ -24,4 +25,5 @@ ResetPasswordContInternal::ResetPasswordContInternal(QString email, AppRouter& r
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_frame);
     setFocusProxy(m_form);
+    first_field_focus::install(this);
 }

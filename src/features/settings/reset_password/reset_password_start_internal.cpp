@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "app/router/route_table.h"
 #include "components/custom_popup_dialog.h"
+#include "components/first_field_focus.h"
 #include "core/app_error.h"
 #include "core/wembra_ai_handler/account.h"
 #include "features/auth/reset_password_forms.h"
@@ -23,6 +24,7 @@ ResetPasswordStartInternal::ResetPasswordStartInternal(AppRouter& router, QWidge
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_frame);
     setFocusProxy(m_form);
+    first_field_focus::install(this);
 }
 
 void ResetPasswordStartInternal::setLoading(bool loading) {

@@ -7,10 +7,6 @@
 
 namespace {
 
-QIcon drawn(int size, const QColor& color, const std::function<void(QPainter&)>& draw) {
-    return app_icons::drawnIcon(size, color, 1.8, draw);
-}
-
 void tick(QPainter& p, QPointF start, qreal scale) {
     QPainterPath path;
     path.moveTo(start);
@@ -24,7 +20,7 @@ void tick(QPainter& p, QPointF start, qreal scale) {
 namespace setup_guide_icons {
 
 QIcon link(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         // Two rounded links at a slant, hooked into each other.
         p.translate(12, 12);
         p.rotate(-45);
@@ -34,7 +30,7 @@ QIcon link(int size, const QColor& color) {
 }
 
 QIcon security(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         QPainterPath shield;
         shield.moveTo(12, 2.5);
         shield.lineTo(19.5, 5.5);
@@ -49,7 +45,7 @@ QIcon security(int size, const QColor& color) {
 }
 
 QIcon cloudUpload(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         QPainterPath cloud;
         cloud.moveTo(8, 18.5);
         cloud.lineTo(6.5, 18.5);
@@ -71,7 +67,7 @@ QIcon cloudUpload(int size, const QColor& color) {
 }
 
 QIcon checklist(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         tick(p, QPointF(2.5, 8), 0.8);
         tick(p, QPointF(2.5, 16.5), 0.8);
         p.drawLine(QPointF(12, 7), QPointF(21.5, 7));
@@ -80,7 +76,7 @@ QIcon checklist(int size, const QColor& color) {
 }
 
 QIcon checkCircle(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
         tick(p, QPointF(7.8, 12.2), 1.0);
     });

@@ -1,5 +1,7 @@
 #include "features/settings/setup_guide/setup_guide_page.h"
 
+#include "components/accessible_role.h"
+#include "components/scroll_bar_names.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/setup_guide/setup_guide_icons.h"
 #include "features/users/user_icons.h"
@@ -80,11 +82,28 @@ QLabel* titleLabel(const QString& text, const QFont& font, const QColor& color, 
     return guideLabel(text, font, parent, color, false);
 }
 
-QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(icon.pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
+// An icon beside a heading: drawn, not an image of its own, since the heading beside it says
+// it all to a screen reader.
+class DecorativeIcon : public QWidget {
+public:
+    DecorativeIcon(const QIcon& icon, int size, QWidget* parent)
+        : QWidget(parent)
+        , m_icon(icon) {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        m_icon.paint(&p, rect());
+    }
+
+private:
+    QIcon m_icon;
+};
+
+QWidget* decorativeIcon(const QIcon& icon, int size, QWidget* parent) {
+    return new DecorativeIcon(icon, size, parent);
 }
 
 struct Step {
@@ -120,7 +139,7 @@ public:
         gap(8);
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(iconLabel(icon, 20, m_parent), 0, Qt::AlignVCenter);
+        row->addWidget(decorativeIcon(icon, 20, m_parent), 0, Qt::AlignVCenter);
         QFont font = weighted(darkTheme().text.titleMedium, QFont::DemiBold);
         row->addWidget(titleLabel(text, font, darkTheme().colors.onSurface, m_parent), 1);
         m_column->addLayout(row);
@@ -141,8 +160,8 @@ public:
         auto* titleRow = new QHBoxLayout;
         titleRow->setSpacing(6);
         titleRow->addWidget(
-            iconLabel(setup_guide_icons::checkCircle(18, darkTheme().colors.primary), 18, box), 0,
-            Qt::AlignVCenter);
+            decorativeIcon(setup_guide_icons::checkCircle(18, darkTheme().colors.primary), 18, box),
+            0, Qt::AlignVCenter);
         titleRow->addWidget(
             titleLabel(title, weighted(bodyFont(), QFont::DemiBold), bodyGrey(), box), 1);
         column->addLayout(titleRow);
@@ -327,6 +346,9 @@ SetupGuidePage::SetupGuidePage(AppRouter& router, QWidget* parent)
     m_list->setWidget(guide);
     guide->setAutoFillBackground(false);
     m_list->setAccessibleName(QStringLiteral("Quick Start Guide"));
+    // A stop for Tab of its own, so the keys scroll the guide's text.
+    giveAccessibleRole(m_list, {QAccessible::Pane});
+    nameScrollBars(m_list, QStringLiteral("guide"));
     column->addWidget(m_list);
 
     m_frame = new SettingsPageFrame(settings_frame::setupGuide, content,

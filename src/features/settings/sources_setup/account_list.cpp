@@ -219,6 +219,19 @@ AccountListView::AccountListView(AccountRowStyle style, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     applyThinScrollBarStyle(verticalScrollBar());
     connect(m_delegate, &AccountRowDelegate::removePressed, this, &AccountListView::removePressed);
+    row_actions::install(this);
+}
+
+QList<RowButton> AccountListView::rowButtons(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return {};
+    return {{TenantListItem::kRemoveLabel, removeButtonRect(index.row()),
+             m_model->row(index.row()).id.has_value(), QStringLiteral("Delete")}};
+}
+
+void AccountListView::pressRowButton(const QModelIndex& index, int button) {
+    if (index.isValid() && button == 0)
+        press(index.row());
 }
 
 QRect AccountListView::removeButtonRect(int row) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/row_actions.h"
 #include "datasources/source_status.h"
 
 #include <QAbstractListModel>
@@ -73,8 +74,9 @@ signals:
     void removePressed(int row);
 };
 
-// An account list. Delete removes the current row, as its button does.
-class AccountListView : public QListView {
+// An account list. Delete removes the current row, as its button does; the context-menu key or
+// Shift+F10 offers the same. Screen readers find each row's button as its child.
+class AccountListView : public QListView, public RowActionSource {
     Q_OBJECT
 
 public:
@@ -88,6 +90,9 @@ public:
     // The height that shows every row, but no more than `rows` of them; the list scrolls
     // beyond.
     int heightFor(int rows) const;
+
+    QList<RowButton> rowButtons(const QModelIndex& index) const override;
+    void pressRowButton(const QModelIndex& index, int button) override;
 
 signals:
     void removePressed(int row);

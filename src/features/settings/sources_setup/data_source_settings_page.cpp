@@ -4,7 +4,6 @@
 #include "components/custom_popup_dialog.h"
 #include "components/guide/interactive_guide_overlay.h"
 #include "components/icon_button_widget.h"
-#include "components/progress_indicator_widget.h"
 #include "components/round_button_widget.h"
 #include "components/text_label.h"
 #include "components/wrap_layout.h"
@@ -15,9 +14,9 @@
 #include "datasources/data_source_registry.h"
 #include "datasources/invalid_argument_error.h"
 #include "features/settings/frame/settings_page_frame.h"
-#include "features/settings/sources_setup/account_list.h"
 #include "features/settings/sources_setup/guide_start_button.h"
 #include "features/settings/sources_setup/settings_card_widget.h"
+#include "features/settings/sources_setup/source_accounts_card.h"
 #include "features/settings/sources_setup/source_logo_box.h"
 #include "features/settings/sources_setup/sources_refresh_signal.h"
 #include "features/settings/sources_setup/status_badge_widget.h"
@@ -34,9 +33,6 @@
 #include <cstdio>
 
 namespace {
-
-// The rows the accounts card shows before its list scrolls.
-constexpr int kShownAccounts = 6;
 
 const QString kSharepointSites =
     QStringLiteral("/settings/sources-setup/sharepoint/sharepoint-addition");
@@ -181,8 +177,13 @@ void DataSourceSettingsPage::buildMainView() {
 
     if (m_handler->supportsMultiTenant()) {
         column->addSpacing(16);
-        m_accountsCard = new SettingsCardWidget(m_handler->multiTenantTitle(), content);
-        buildAccountsCard();
+        m_accountsCard = new SourceAccountsCard(m_handler->multiTenantTitle(), content);
+        connect(m_accountsCard, &SourceAccountsCard::addPressed, this,
+                [this] { startDetached(_onReconnect(true), "Adding an account failed"); });
+        connect(m_accountsCard, &SourceAccountsCard::removePressed, this,
+                [this](const QString& id, const QString& name) {
+                    startDetached(_onRemoveTenant(id, name), "Removing an account failed");
+                });
         column->addWidget(m_accountsCard);
         m_targets.set(kAccountsKey, m_accountsCard);
     }
@@ -271,57 +272,12 @@ void DataSourceSettingsPage::redrawActions() {
         });
 }
 
-void DataSourceSettingsPage::buildAccountsCard() {
-    const AppTheme& theme = darkTheme();
-    const QPointer<DataSourceSettingsPage> self(this);
-    m_addAccount = new RoundButtonWidget(
-        QStringLiteral("Add account"),
-        [self] {
-            if (self)
-                startDetached(self->_onReconnect(true), "Adding an account failed");
-        },
-        true, m_accountsCard);
-    m_addAccount->setFixedWidth(160);
-    m_accountsCard->setTrailing(m_addAccount);
-
-    m_accountsLoadingBox = new QWidget(m_accountsCard);
-    auto* loading = new QVBoxLayout(m_accountsLoadingBox);
-    loading->setContentsMargins(0, 24, 0, 24);
-    loading->addWidget(new ProgressIndicatorWidget(m_accountsLoadingBox), 0, Qt::AlignHCenter);
-    m_accountsCard->content()->addWidget(m_accountsLoadingBox);
-
-    m_noAccounts = new QWidget(m_accountsCard);
-    auto* none = new QVBoxLayout(m_noAccounts);
-    none->setContentsMargins(0, 18, 0, 18);
-    none->setSpacing(8);
-    none->addWidget(textLabel(QStringLiteral("No accounts connected yet"), theme.text.titleMedium,
-                              theme.colors.onSurface, m_noAccounts));
-    none->addWidget(textLabel(QStringLiteral("Connect your first account to get started."),
-                              theme.text.bodyMedium, faint(), m_noAccounts));
-    m_accountsCard->content()->addWidget(m_noAccounts);
-
-    m_accountList = new AccountListView(AccountRowStyle::sourcePage, m_accountsCard);
-    m_accountList->setAccessibleName(m_handler->multiTenantTitle());
-    connect(m_accountList, &AccountListView::removePressed, this, [this](int row) {
-        const AccountRow& account = m_accountList->accounts()->row(row);
-        if (account.id)
-            startDetached(_onRemoveTenant(*account.id, account.name), "Removing an account failed");
-    });
-    m_accountsCard->content()->addWidget(m_accountList);
+SettingsCardWidget* DataSourceSettingsPage::accountsCard() const {
+    return m_accountsCard;
 }
 
-void DataSourceSettingsPage::showTenants() {
-    if (!m_accountList)
-        return;
-    QList<AccountRow> rows;
-    rows.reserve(m_tenants.size());
-    for (const TenantInfo& tenant : std::as_const(m_tenants))
-        rows.append({tenant.name,
-                     tenant.id.isEmpty() ? std::nullopt : std::optional<QString>(tenant.id),
-                     tenant.status, tenant.lastAuth});
-    m_accountList->accounts()->setRows(std::move(rows));
-    // The card grows with its list up to a screenful of rows; a longer list scrolls inside it.
-    m_accountList->setFixedHeight(m_accountList->heightFor(kShownAccounts));
+AccountListView* DataSourceSettingsPage::accountList() const {
+    return m_accountsCard ? m_accountsCard->list() : nullptr;
 }
 
 void DataSourceSettingsPage::redrawAccounts() {
@@ -329,12 +285,7 @@ void DataSourceSettingsPage::redrawAccounts() {
         return;
     // The gap before the card stays when it is not drawn.
     m_accountsCard->setVisible(m_handler->status() == SourceStatus::connected);
-    const bool none = !m_accountsLoading && m_tenants.isEmpty();
-    m_addAccount->setVisible(!m_accountsLoading);
-    m_addAccount->setLabel(none ? QStringLiteral("Add account") : QStringLiteral("+ Add account"));
-    m_accountsLoadingBox->setVisible(m_accountsLoading);
-    m_noAccounts->setVisible(none);
-    m_accountList->setVisible(!m_accountsLoading && !none);
+    m_accountsCard->showState(m_accountsLoading, m_tenants.isEmpty());
 }
 
 void DataSourceSettingsPage::_setLoading(bool loading) {
@@ -363,13 +314,16 @@ QCoro::Task<> DataSourceSettingsPage::_bootstrap(bool authStarted) {
     if (!self)
         co_return;
     m_ready = true;
-    redraw();
-    if (handler->supportsMultiTenant()) {
-        co_await _loadTenants();
-        if (!self)
-            co_return;
-    }
+    co_await showCheckedStatus();
+    if (!self)
+        co_return;
     _maybeStartGuideIfReady();
+}
+
+QCoro::Task<> DataSourceSettingsPage::showCheckedStatus() {
+    redraw();
+    if (m_handler->supportsMultiTenant())
+        co_await _loadTenants();
 }
 
 QCoro::Task<> DataSourceSettingsPage::startAuthorization() {
@@ -393,7 +347,8 @@ QCoro::Task<> DataSourceSettingsPage::_loadTenants() {
     if (!self)
         co_return;
     m_tenants = std::move(tenants);
-    showTenants();
+    if (m_accountsCard)
+        m_accountsCard->setTenants(m_tenants);
     m_accountsLoading = false;
     redraw();
 }
@@ -411,12 +366,9 @@ QCoro::Task<> DataSourceSettingsPage::_onCheckConnection() {
     }
     if (!self)
         co_return;
-    redraw();
-    if (handler->supportsMultiTenant()) {
-        co_await _loadTenants();
-        if (!self)
-            co_return;
-    }
+    co_await showCheckedStatus();
+    if (!self)
+        co_return;
     emitSourcesRefresh();
 }
 
@@ -479,12 +431,9 @@ QCoro::Task<> DataSourceSettingsPage::disconnectConfirmed() {
     }
     if (!self)
         co_return;
-    redraw();
-    if (handler->supportsMultiTenant()) {
-        co_await _loadTenants();
-        if (!self)
-            co_return;
-    }
+    co_await showCheckedStatus();
+    if (!self)
+        co_return;
     emitSourcesRefresh();
 }
 

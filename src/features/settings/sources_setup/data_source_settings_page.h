@@ -22,6 +22,7 @@ class QVBoxLayout;
 class RoundButtonWidget;
 class SettingsCardWidget;
 class SettingsPageFrame;
+class SourceAccountsCard;
 class AccountListView;
 class SourceLogoBox;
 class StatusBadgeWidget;
@@ -59,12 +60,13 @@ public:
     QLabel* nameLabel() const { return m_name; }
     StatusBadgeWidget* statusBadge() const { return m_badge; }
     QLabel* statusSentenceLabel() const { return m_sentence; }
-    SettingsCardWidget* accountsCard() const { return m_accountsCard; }
+    // The card of the accounts, for sources that hold several; nullptr for the others.
+    SettingsCardWidget* accountsCard() const;
     // The action buttons shown, in order.
     QList<RoundButtonWidget*> actionButtons() const;
     RoundButtonWidget* actionButton(const QString& label) const;
     // The accounts card's list: one row per account, with its remove button.
-    AccountListView* accountList() const { return m_accountList; }
+    AccountListView* accountList() const;
     QPushButton* guideButton() const { return m_guideButton; }
     const GuideTargets& guideTargets() const { return m_targets; }
 
@@ -77,15 +79,14 @@ private:
     void buildMainView();
     void redraw();
     void redrawActions();
-    void buildAccountsCard();
     void redrawAccounts();
-    // Builds the list's rows once per load, not on every redraw.
-    void showTenants();
     void _setLoading(bool loading);
     void _maybeStartGuideIfReady();
 
     QCoro::Task<> _bootstrap(bool authStarted);
     QCoro::Task<> _loadTenants();
+    // Shows the status just checked, then reloads the accounts of a source that holds several.
+    QCoro::Task<> showCheckedStatus();
     QCoro::Task<> startAuthorization();
     QCoro::Task<> _onCheckConnection();
     QCoro::Task<> _onReconnect(bool addAccount);
@@ -117,9 +118,5 @@ private:
     SettingsCardWidget* m_actionsCard = nullptr;
     WrapLayout* m_actions = nullptr;
     QList<RoundButtonWidget*> m_actionButtons;
-    SettingsCardWidget* m_accountsCard = nullptr;
-    RoundButtonWidget* m_addAccount = nullptr;
-    QWidget* m_accountsLoadingBox = nullptr;
-    QWidget* m_noAccounts = nullptr;
-    AccountListView* m_accountList = nullptr;
+    SourceAccountsCard* m_accountsCard = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "features/settings/sources_setup/source_button_widget.h"
 
+#include "features/settings/sources_setup/status_sentence.h"
+
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -9,8 +11,11 @@ SourceButtonWidget::SourceButtonWidget(DataSource source, QWidget* parent)
     , m_logo(m_source.iconPath)
     , m_animation(new QVariantAnimation(this)) {
     const bool disabled = m_source.status == SourceStatus::disabled;
+    // The border's colour says the status to the eye; words say it to everyone else.
+    const QString status = badgeLabel(m_source.status);
     setAccessibleName(m_source.name);
-    setToolTip(m_source.name);
+    setAccessibleDescription(status);
+    setToolTip(tr("%1: %2").arg(m_source.name, status));
     setCursor(disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setFocusPolicy(disabled ? Qt::NoFocus : Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -1,5 +1,6 @@
 #include "features/users/permissions/member_list.h"
 
+#include "components/row_actions.h"
 #include "components/search_key_filter.h"
 #include "features/users/permissions/permission_members.h"
 #include "theme/dark_theme.h"
@@ -96,6 +97,27 @@ public:
     }
 };
 
+// The members' view: a row's own action selects its member, for screen readers too.
+class MemberListView : public QListView, public RowActionSource {
+public:
+    explicit MemberListView(MemberList* owner)
+        : QListView(owner)
+        , m_owner(owner) {
+        row_actions::install(this);
+    }
+
+    QString rowActionName(const QModelIndex& index) const override {
+        return index.isValid() ? QStringLiteral("Select") : QString();
+    }
+    void activateRow(const QModelIndex& index) override {
+        if (index.isValid())
+            m_owner->press(index.row());
+    }
+
+private:
+    MemberList* m_owner;
+};
+
 } // namespace
 
 void MemberListModel::setMembers(QList<AppUser> members) {
@@ -155,6 +177,10 @@ QVariant MemberListModel::data(const QModelIndex& index, int role) const {
         return {};
     case SelectedRole:
         return m_selectedId && member.profileId == *m_selectedId;
+    case Qt::AccessibleDescriptionRole:
+        // The list marks its member itself, not through a selection.
+        return m_selectedId && member.profileId == *m_selectedId ? QStringLiteral("Selected")
+                                                                 : QString();
     default:
         return {};
     }
@@ -164,7 +190,7 @@ MemberList::MemberList(const QString& accessibleName, QWidget* parent)
     : QWidget(parent)
     , m_model(new MemberListModel(this))
     , m_filter(new SearchKeyFilter(this))
-    , m_view(new QListView(this))
+    , m_view(new MemberListView(this))
     , m_empty(new QLabel(this))
     , m_stack(new QStackedLayout(this)) {
     const AppTheme& theme = darkTheme();

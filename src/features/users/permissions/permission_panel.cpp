@@ -1,88 +1,18 @@
 #include "features/users/permissions/permission_panel.h"
 
 #include "components/round_button_widget.h"
+#include "components/tick_list_view.h"
 #include "features/users/permissions/permission_selection.h"
 #include "theme/dark_theme.h"
 
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QStackedLayout>
-#include <QStyledItemDelegate>
 
 namespace {
 
-constexpr int kRowHeight = 44;
-constexpr int kBox = 20;
 constexpr int kToggleWidth = 180;
 constexpr int kSaveWidth = 220;
-
-// A tick row: the box, then the permission's name. A click anywhere on the row or Space
-// toggles it.
-class TickDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), kRowHeight};
-    }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const AppTheme& theme = darkTheme();
-        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        const QRect row = option.rect;
-        if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus)) {
-            QColor back = theme.colors.onSurface;
-            back.setAlpha(option.state & QStyle::State_HasFocus ? 20 : 10);
-            p->setPen(Qt::NoPen);
-            p->setBrush(back);
-            p->drawRoundedRect(QRectF(row).adjusted(2, 2, -2, -2), 8, 8);
-        }
-        const QRectF box(row.left() + 12, row.center().y() - kBox / 2.0 + 1, kBox, kBox);
-        if (ticked) {
-            p->setPen(Qt::NoPen);
-            p->setBrush(theme.colors.primary);
-            p->drawRoundedRect(box, 3, 3);
-            p->setPen(
-                QPen(theme.colors.onPrimary, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p->drawPolyline(QPolygonF{box.topLeft() + QPointF(4.5, 10.5),
-                                      box.topLeft() + QPointF(8.5, 14.5),
-                                      box.topLeft() + QPointF(15.5, 6)});
-        } else {
-            p->setPen(QPen(theme.colors.outlineVariant, 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
-        }
-        const QFont font = theme.text.bodyLarge;
-        p->setFont(font);
-        p->setPen(theme.colors.onSurface);
-        const QRect text = row.adjusted(12 + kBox + 14, 0, -12, 0);
-        p->drawText(
-            text, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
-        p->restore();
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
-                     const QModelIndex& index) override {
-        bool toggle = false;
-        if (event->type() == QEvent::MouseButtonRelease)
-            toggle = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        else if (event->type() == QEvent::KeyPress)
-            toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
-                     static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select;
-        if (!toggle)
-            return false;
-        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-    }
-};
 
 QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -173,17 +103,10 @@ PermissionPanel::PermissionPanel(QWidget* parent)
     QFont heading = theme.text.titleMedium;
     heading.setWeight(QFont::Bold);
     column->addWidget(plainLabel(QStringLiteral("Permissions"), heading, filled));
-    m_list = new QListView(filled);
+    m_list = new TickListView(filled);
     m_list->setAccessibleName(QStringLiteral("Permissions"));
+    m_list->setFont(theme.text.bodyLarge);
     m_list->setModel(m_ticks);
-    m_list->setItemDelegate(new TickDelegate(m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->viewport()->setAutoFillBackground(false);
     column->addWidget(m_list, 1);
 
     m_toggleAll =

@@ -7,9 +7,9 @@
 
 class QBoxLayout;
 class QLabel;
-class QListView;
 class QStackedLayout;
 class RoundButtonWidget;
+class TickListView;
 
 // The permission objects shown as ticks; it owns them, and a tick changes only their
 // "hasPermission". Nothing is sent from here.
@@ -49,7 +49,7 @@ public:
     explicit PermissionPanel(QWidget* parent = nullptr);
 
     PermissionTickModel* ticks() const { return m_ticks; }
-    QListView* list() const { return m_list; }
+    TickListView* list() const { return m_list; }
     QLabel* emptyLabel() const { return m_empty; }
     RoundButtonWidget* toggleAllButton() const { return m_toggleAll; }
     RoundButtonWidget* saveButton() const { return m_save; }
@@ -70,7 +70,7 @@ private:
     PermissionTickModel* m_ticks;
     QStackedLayout* m_stack;
     QLabel* m_empty;
-    QListView* m_list;
+    TickListView* m_list;
     QBoxLayout* m_buttons;
     RoundButtonWidget* m_toggleAll;
     RoundButtonWidget* m_save;

@@ -9,11 +9,11 @@
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/members.h"
 #include "core/wembra_ai_handler/permissions.h"
-#include "core/wembra_ai_handler/sharepoint.h"
 #include "features/settings/frame/settings_page_frame.h"
-#include "features/users/permissions/email_choice_dialog.h"
+#include "features/users/permissions/fading_divider.h"
 #include "features/users/permissions/member_list.h"
 #include "features/users/permissions/permission_panel.h"
+#include "features/users/permissions/permission_save.h"
 #include "features/users/permissions/permission_selection.h"
 #include "features/users/permissions/source_section.h"
 #include "providers/auth_provider.h"
@@ -25,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -33,7 +32,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <vector>
 
 using namespace permission_members;
 using namespace permission_selection;
@@ -42,36 +40,6 @@ namespace {
 
 constexpr int kAlertWidth = 360;
 constexpr int kTryAgainWidth = 110;
-
-// A line 2 thick that fades in and out along its length, with 8 of room on its long sides.
-class FadingDivider : public QWidget {
-public:
-    FadingDivider(Qt::Orientation orientation, QWidget* parent)
-        : QWidget(parent)
-        , m_orientation(orientation) {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(18);
-        else
-            setFixedWidth(18);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const bool across = m_orientation == Qt::Horizontal;
-        const QRectF line = across ? QRectF(0, 8, width(), 2) : QRectF(8, 0, 2, height());
-        QLinearGradient fade(line.topLeft(), across ? line.topRight() : line.bottomLeft());
-        QColor ink = darkTheme().colors.outlineVariant;
-        ink.setAlpha(50);
-        fade.setColorAt(0, Qt::transparent);
-        fade.setColorAt(0.5, ink);
-        fade.setColorAt(1, Qt::transparent);
-        p.fillRect(line, fade);
-    }
-
-private:
-    Qt::Orientation m_orientation;
-};
 
 QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -115,45 +83,6 @@ QString tenancyLabel(const Tenancy& tenancy) {
     return tenancy.foreignTenantName + QStringLiteral(" (") + tenancy.foreignTenantId + u')';
 }
 
-// What one add or remove of a save came to.
-struct Outcome {
-    Change change;
-    bool applied = false;
-    std::optional<Json> answer; // an add answered with 302
-};
-
-QCoro::Task<Outcome> attempt(QString token, QString source, QString profileId, Change change) {
-    Outcome outcome{change, false, std::nullopt};
-    try {
-        if (change.kind == Change::Kind::add) {
-            outcome.answer = co_await wembra_ai_handler::addPermission(token, source, profileId,
-                                                                       change.permission);
-        } else {
-            co_await wembra_ai_handler::removePermission(token, source, profileId,
-                                                         change.permission);
-        }
-        outcome.applied = true;
-    } catch (const AppError&) {
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Changing a permission failed: %s\n", e.what());
-    }
-    co_return outcome;
-}
-
-// The question a 302 answer asks: the addresses to choose from and the service's words.
-std::pair<QStringList, QString> readQuestion(const Json& answer) {
-    const Json& list = json::requireMember(json::requireObject(answer), "available_emails");
-    if (!list.is_array())
-        throw DataError(QStringLiteral("\"available_emails\" is not a list"));
-    QStringList addresses;
-    for (const Json& address : list) {
-        if (!address.is_string())
-            throw DataError(QStringLiteral("An offered address is not a text"));
-        addresses.append(json::toQString(address.get<std::string>()));
-    }
-    return {addresses, json::requireText(answer, "message")};
-}
-
 } // namespace
 
 UserPermissionsPage::UserPermissionsPage(AuthProvider& auth, AppRouter& router, QWidget* parent)
@@ -195,7 +124,8 @@ UserPermissionsPage::UserPermissionsPage(AuthProvider& auth, AppRouter& router, 
     searchPalette.setColor(QPalette::Highlight, theme.colors.primary);
     searchPalette.setColor(QPalette::HighlightedText, theme.colors.onPrimary);
     m_search->setPalette(searchPalette);
-    m_search->addAction(glyph(false, theme.colors.outlineVariant), QLineEdit::LeadingPosition);
+    m_search->addAction(glyph(false, theme.colors.outlineVariant), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     m_clearSearch =
         m_search->addAction(glyph(true, theme.colors.onSurface), QLineEdit::TrailingPosition);
     m_clearSearch->setText(QStringLiteral("Clear search"));
@@ -574,62 +504,18 @@ QCoro::Task<> UserPermissionsPage::savePermissions() {
     const QPointer<UserPermissionsPage> self(this);
     const quint64 tag = m_selectionTag;
     setLoading(true);
-    const QString token = m_auth.jwtToken().value_or(QString());
-    const QString source = m_selectedSource.value_or(QString());
-    const QString profileId = m_selectedUser ? m_selectedUser->profileId : QString();
     const Json shown = m_panel->ticks()->permissions();
     const QStringList granted = m_grantedPermissions;
 
-    // Every change goes out at once; the answers are collected once all have come.
-    std::vector<QCoro::Task<Outcome>> running;
-    for (const Change& change : changes(shown, granted))
-        running.push_back(attempt(token, source, profileId, change));
-    QList<Outcome> outcomes;
-    for (QCoro::Task<Outcome>& task : running)
-        outcomes.append(co_await std::move(task));
-    if (!self)
+    PermissionSave save(this, m_auth.jwtToken().value_or(QString()),
+                        m_selectedSource.value_or(QString()),
+                        m_selectedUser ? m_selectedUser->profileId : QString());
+    const std::optional<PermissionSave::Result> saved = co_await save.run(changes(shown, granted));
+    if (!self || !saved)
         co_return;
-
-    bool failed =
-        std::any_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return !o.applied; });
-    const auto asking = std::find_if(outcomes.begin(), outcomes.end(),
-                                     [](const Outcome& o) { return o.answer.has_value(); });
-    // The add that asked for an address counts as done only once the question is settled, so a
-    // save that stops before it asks again next time.
-    bool questionSettled = asking == outcomes.end();
-    if (!failed && asking != outcomes.end()) {
-        try {
-            const std::pair<QStringList, QString> question = readQuestion(*asking->answer);
-            const std::optional<QString> address =
-                co_await EmailChoiceDialog::ask(this, question.first, question.second);
-            if (!self)
-                co_return;
-            if (address) {
-                co_await wembra_ai_handler::setEmailToSharepointCache(token, *address, profileId);
-                if (!self)
-                    co_return;
-                co_await wembra_ai_handler::startSharepointCache(token);
-                if (!self)
-                    co_return;
-            }
-            questionSettled = true;
-        } catch (const std::exception& e) {
-            if (!dynamic_cast<const AppError*>(&e))
-                std::fprintf(stderr, "Setting the cache address failed: %s\n", e.what());
-            failed = true;
-        }
-        if (!self)
-            co_return;
-    }
-
-    QSet<QString> applied;
-    for (auto it = outcomes.begin(); it != outcomes.end(); ++it) {
-        if (it->applied && (it != asking || questionSettled))
-            applied.insert(it->change.permission);
-    }
     if (tag == m_selectionTag)
-        m_grantedPermissions = grantedAfter(granted, shown, applied);
-    if (failed)
+        m_grantedPermissions = grantedAfter(granted, shown, saved->applied);
+    if (saved->failed)
         CustomPopupDialog::show(this,
                                 QStringLiteral("Failed to update permissions. Please try again or "
                                                "contact your administrator."),

@@ -27,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -113,7 +112,8 @@ SharepointFileBrowserPage::SharepointFileBrowserPage(AuthProvider& auth, AppRout
                        "QLineEdit:focus { border: 1.5px solid %3; }")
             .arg(theme.colors.outline.name(), theme.colors.onSurface.name(),
                  theme.colors.primary.name()));
-    m_search->addAction(sharepoint_icons::search(18, onSurfaceAt(180)), QLineEdit::LeadingPosition);
+    m_search->addAction(sharepoint_icons::search(18, onSurfaceAt(180)), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("Search"));
     m_clear = m_search->addAction(sharepoint_icons::clear(18, onSurfaceAt(180)),
                                   QLineEdit::TrailingPosition);
     m_clear->setToolTip(QStringLiteral("Clear"));
@@ -220,6 +220,12 @@ void SharepointFileBrowserPage::endSearch() {
     m_searchResults = shareEntries(Json::array());
 }
 
+void SharepointFileBrowserPage::leaveSearch() {
+    endSearch();
+    const QSignalBlocker quiet(m_search);
+    m_search->clear();
+}
+
 void SharepointFileBrowserPage::redraw() {
     m_frame->setBusy(m_busy);
     m_frame->backButton()->setEnabled(!m_busy);
@@ -278,12 +284,7 @@ void SharepointFileBrowserPage::_buildContent() {
     // The list is rebuilt only when it shows another list, not for a tick.
     if (m_model->kind() != kind || m_model->entries() != *shown)
         m_model->setEntries(kind, *shown);
-    QSet<QString> ids;
-    for (const Json& file : std::as_const(m_selected)) {
-        if (const auto id = entry_fields::id(file, "file_id"))
-            ids.insert(*id);
-    }
-    m_model->setSelection(std::move(ids));
+    m_model->setSelection(m_selected.ids());
     const bool empty = (*shown)->empty() && !m_busy;
     m_empty->setText(emptyText);
     m_empty->setVisible(empty);
@@ -292,7 +293,7 @@ void SharepointFileBrowserPage::_buildContent() {
 
 void SharepointFileBrowserPage::_buildFooter() {
     m_footer->setVisible(m_step == _BrowserStep::folder);
-    const int count = int(m_selected.size());
+    const int count = m_selected.size();
     m_counter->setText(QStringLiteral("%1 / %2 files selected").arg(count).arg(kSelectionLimit));
     setColour(m_counter, count >= kSelectionLimit ? darkTheme().colors.error : onSurfaceAt(180));
     m_submit->setEnabled(count > 0);
@@ -365,9 +366,7 @@ QCoro::Task<> SharepointFileBrowserPage::_selectDrive(Json drive) {
         m_selectedDrive = drive;
         m_folderItems = shareEntries(std::move(items));
         m_path.clear();
-        endSearch();
-        const QSignalBlocker quiet(m_search);
-        m_search->clear();
+        leaveSearch();
         m_step = _BrowserStep::folder;
     };
     co_await browse(request, apply);
@@ -388,9 +387,7 @@ QCoro::Task<> SharepointFileBrowserPage::_navigateIntoFolder(Json folder) {
         Json items = listOf(answer, "items");
         m_path.append({itemId, name});
         m_folderItems = shareEntries(std::move(items));
-        endSearch();
-        const QSignalBlocker quiet(m_search);
-        m_search->clear();
+        leaveSearch();
     };
     co_await browse(request, apply);
 }
@@ -413,9 +410,7 @@ QCoro::Task<> SharepointFileBrowserPage::_navigateToBreadcrumb(int index) {
         else
             m_path.resize(index + 1);
         m_folderItems = shareEntries(std::move(items));
-        endSearch();
-        const QSignalBlocker quiet(m_search);
-        m_search->clear();
+        leaveSearch();
     };
     co_await browse(request, apply);
 }
@@ -445,9 +440,7 @@ QCoro::Task<> SharepointFileBrowserPage::_handleBack() {
     switch (m_step) {
     case _BrowserStep::folder:
         if (m_searching) {
-            endSearch();
-            const QSignalBlocker quiet(m_search);
-            m_search->clear();
+            leaveSearch();
             redraw();
             co_return;
         }
@@ -474,37 +467,18 @@ QCoro::Task<> SharepointFileBrowserPage::_handleBack() {
 }
 
 bool SharepointFileBrowserPage::_isSelected(const Json& item) const {
-    const QString id = entry_fields::id(item, "file_id").value_or(QString());
-    for (const Json& file : m_selected) {
-        if (entry_fields::id(file, "file_id").value_or(QString()) == id)
-            return true;
-    }
-    return false;
+    return m_selected.contains(item);
 }
 
 void SharepointFileBrowserPage::_toggleSelection(const Json& item) {
-    // Files without an id cannot be told apart, so they cannot be chosen.
-    const auto id = entry_fields::id(item, "file_id");
-    if (!id)
-        return;
-    if (_isSelected(item)) {
-        m_selected.removeIf(
-            [&id](const Json& file) { return entry_fields::id(file, "file_id") == id; });
-    } else if (m_selected.size() < kSelectionLimit) {
-        m_selected.append(item);
-    }
+    m_selected.toggle(item);
     redraw();
 }
 
 void SharepointFileBrowserPage::_submitFiles() {
     if (m_selected.isEmpty())
         return;
-    Json files = Json::array();
-    for (const Json& file : std::as_const(m_selected))
-        files.push_back(
-            {{"file_name", json::toStd(entry_fields::text(file, "name").value_or(QString()))},
-             {"file_id", json::toStd(entry_fields::id(file, "file_id").value_or(QString()))}});
-    CacheSubmission::start(window(), m_jwt, std::move(files));
+    CacheSubmission::start(window(), m_jwt, m_selected.cacheFiles());
     CustomPopupDialog::show(this,
                             QStringLiteral("Files are being processed, please come back later."),
                             QStringLiteral("Processing Files"));

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "features/settings/sources_setup/sharepoint/browser_items_model.h"
+#include "features/settings/sources_setup/sharepoint/sharepoint_file_choice.h"
 
 #include <QList>
 #include <QWidget>
@@ -38,7 +39,7 @@ class SharepointFileBrowserPage : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kSelectionLimit = 5;
+    static constexpr int kSelectionLimit = SharepointFileChoice::kLimit;
 
     SharepointFileBrowserPage(AuthProvider& auth, AppRouter& router, QWidget* parent = nullptr);
 
@@ -47,7 +48,7 @@ public:
     const std::optional<QString>& errorText() const { return m_error; }
     bool isSearching() const { return m_searching; }
     const QList<_BreadcrumbItem>& path() const { return m_path; }
-    const QList<Json>& selectedFiles() const { return m_selected; }
+    const QList<Json>& selectedFiles() const { return m_selected.files(); }
     const Json& folderItems() const { return *m_folderItems; }
     SettingsPageFrame* frame() const { return m_frame; }
     QListView* list() const { return m_list; }
@@ -80,6 +81,8 @@ private:
     void _setError(std::optional<QString> text);
     void _clearError() { _setError(std::nullopt); }
     void endSearch();
+    // Ends the search and empties its field, without the field's own handlers.
+    void leaveSearch();
     void redraw();
     void _buildHeader();
     void _buildContent();
@@ -99,7 +102,7 @@ private:
     QList<_BreadcrumbItem> m_path;
     bool m_searching = false;
     SharedEntries m_searchResults = shareEntries(Json::array());
-    QList<Json> m_selected;
+    SharepointFileChoice m_selected;
 
     SettingsPageFrame* m_frame = nullptr;
     QLabel* m_title = nullptr;

@@ -5,18 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-QIcon drawn(int size, const QColor& color, const std::function<void(QPainter&)>& draw) {
-    return app_icons::drawnIcon(size, color, 1.8, draw);
-}
-
-} // namespace
-
 namespace sharepoint_icons {
 
 QIcon globe(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawEllipse(QPointF(12, 12), 4, 9);
         p.drawLine(QPointF(3, 12), QPointF(21, 12));
@@ -26,7 +18,7 @@ QIcon globe(int size, const QColor& color) {
 }
 
 QIcon storage(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         for (qreal top : {4.0, 10.0, 16.0}) {
             p.drawRoundedRect(QRectF(3.5, top, 17, 4.5), 1, 1);
             p.drawPoint(QPointF(6.5, top + 2.25));
@@ -50,7 +42,7 @@ QIcon folder(int size, const QColor& color) {
 }
 
 QIcon file(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         QPainterPath page;
         page.moveTo(6, 3);
         page.lineTo(14, 3);
@@ -65,28 +57,28 @@ QIcon file(int size, const QColor& color) {
 }
 
 QIcon chevronRight(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         p.drawLine(QPointF(9.5, 6), QPointF(15.5, 12));
         p.drawLine(QPointF(15.5, 12), QPointF(9.5, 18));
     });
 }
 
 QIcon search(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         p.drawEllipse(QPointF(10, 10), 6, 6);
         p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
     });
 }
 
 QIcon clear(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
         p.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
     });
 }
 
 QIcon cloudUpload(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         QPainterPath cloud;
         cloud.moveTo(7, 19);
         cloud.cubicTo(3, 19, 2, 14, 5.5, 12.5);
@@ -101,7 +93,7 @@ QIcon cloudUpload(int size, const QColor& color) {
 }
 
 QIcon refresh(int size, const QColor& color) {
-    return drawn(size, color, [](QPainter& p) {
+    return app_icons::drawnIcon(size, color, [](QPainter& p) {
         QPainterPath arc;
         arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 60);
         arc.arcTo(QRectF(4.5, 4.5, 15, 15), 60, 290);

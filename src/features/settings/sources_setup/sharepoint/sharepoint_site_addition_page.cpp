@@ -4,6 +4,7 @@
 #include "components/custom_popup_dialog.h"
 #include "components/round_button_widget.h"
 #include "components/text_label.h"
+#include "components/tick_list_view.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/datasources.h"
@@ -14,7 +15,6 @@
 #include "providers/auth_provider.h"
 
 #include <QLabel>
-#include <QListView>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -45,11 +45,9 @@ SharepointSiteAdditionPage::SharepointSiteAdditionPage(AuthProvider& auth, AppRo
     column->addSpacing(15 + 20);
 
     m_model = new QStandardItemModel(this);
-    m_list = new QListView(content);
+    m_list = new TickListView(content);
     m_list->setModel(m_model);
     sub_page_parts::setUpCardList(m_list, QStringLiteral("SharePoint sites"));
-    m_list->setUniformItemSizes(true);
-    m_list->setSpacing(8);
     column->addWidget(m_list, 1);
     m_empty = sub_page_parts::emptyText(
         QStringLiteral("No Data showing, make sure sharepoint is connected and try again later."),

@@ -12,11 +12,11 @@
 class AppRouter;
 class AuthProvider;
 class QLabel;
-class QListView;
 class QStandardItem;
 class QStandardItemModel;
 class RoundButtonWidget;
 class SettingsPageFrame;
+class TickListView;
 
 // One change that "Save Changes" sends: a site to connect, or to disconnect when remove is set.
 struct SiteChange {
@@ -45,7 +45,7 @@ public:
     bool connectedKnown() const { return m_connectedKnown; }
     const Json& availableSites() const { return m_available; }
     SettingsPageFrame* frame() const { return m_frame; }
-    QListView* siteList() const { return m_list; }
+    TickListView* siteList() const { return m_list; }
     QStandardItemModel* siteModel() const { return m_model; }
     RoundButtonWidget* saveButton() const { return m_save; }
     // The empty text while it stands in place of the list; nullptr otherwise.
@@ -78,7 +78,7 @@ private:
 
     SettingsPageFrame* m_frame = nullptr;
     QStandardItemModel* m_model = nullptr;
-    QListView* m_list = nullptr;
+    TickListView* m_list = nullptr;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyLabel = nullptr;
     RoundButtonWidget* m_save = nullptr;

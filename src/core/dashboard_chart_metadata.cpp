@@ -1,4 +1,4 @@
-#include "features/chat/charts/dashboard_chart_metadata.h"
+#include "core/dashboard_chart_metadata.h"
 
 #include "core/app_error.h"
 

@@ -1,4 +1,4 @@
-#include "features/chat/charts/dashboard_graph_type.h"
+#include "core/dashboard_graph_type.h"
 
 DashboardGraphType dashboardGraphTypeFromString(const std::optional<QString>& text) {
     if (!text)

@@ -1,4 +1,4 @@
-#include "features/chat/charts/dashboard_chart_tile.h"
+#include "core/dashboard_chart_tile.h"
 
 #include "core/app_error.h"
 

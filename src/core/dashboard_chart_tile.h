@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/dashboard_chart_metadata.h"
+#include "core/dashboard_chart_point.h"
+#include "core/dashboard_graph_type.h"
 #include "core/json.h"
-#include "features/chat/charts/dashboard_chart_metadata.h"
-#include "features/chat/charts/dashboard_chart_point.h"
-#include "features/chat/charts/dashboard_graph_type.h"
 
 #include <QList>
 #include <QString>

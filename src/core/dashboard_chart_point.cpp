@@ -1,4 +1,4 @@
-#include "features/chat/charts/dashboard_chart_point.h"
+#include "core/dashboard_chart_point.h"
 
 #include <cmath>
 

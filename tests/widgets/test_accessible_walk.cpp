@@ -1,0 +1,72 @@
+#include "app/window/app_window.h"
+#include "support/accessible_checks.h"
+#include "support/route_walk.h"
+
+#include <QTabBar>
+#include <QTest>
+
+Q_DECLARE_METATYPE(WalkRole)
+
+// Every screen of the program, each of its tabs, as each role reaches it, read as assistive
+// technology reads it: every control a user can focus, press or type into has a role, a name
+// and, where a click does something, an action that does it.
+class TestAccessibleWalk : public QObject {
+    Q_OBJECT
+
+    RouteWalk m_walk;
+
+    // The faults of the page, then of each other tab of its tab bars, chosen by a click.
+    QStringList faultsOfEveryTab(QWidget& window) {
+        QStringList found;
+        const auto take = [&](const QString& prefix) {
+            for (const accessible_checks::Fault& fault : accessible_checks::faultsUnder(&window))
+                found.append(prefix + fault.text());
+        };
+        take(QString());
+        for (QTabBar* tabs : window.findChildren<QTabBar*>()) {
+            if (!tabs->isVisibleTo(&window))
+                continue;
+            const int first = tabs->currentIndex();
+            for (int index = 0; index <= tabs->count(); ++index) {
+                const int tab = index == tabs->count() ? first : index;
+                if (tab == tabs->currentIndex())
+                    continue;
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+                if (const std::optional<QString> problem = m_walk.settle()) {
+                    found.append(QStringLiteral("tab \"%1\" did not settle: %2")
+                                     .arg(tabs->tabText(tab), *problem));
+                    return found;
+                }
+                if (tab == first)
+                    break;
+                take(QStringLiteral("tab \"%1\": ").arg(tabs->tabText(tab)));
+            }
+        }
+        return found;
+    }
+
+private slots:
+    void everyControlHasARoleANameAndItsAction_data() {
+        QTest::addColumn<WalkRole>("role");
+        for (const WalkRole role :
+             {WalkRole::signedOut, WalkRole::lead, WalkRole::agent, WalkRole::client})
+            QTest::newRow(qPrintable(walkRoleName(role))) << role;
+    }
+    void everyControlHasARoleANameAndItsAction() {
+        QFETCH(WalkRole, role);
+        QStringList faults;
+        const bool walked = m_walk.walk(role, {{1000, 800}}, [&](const RouteVisit& visit) {
+            for (const QString& fault : faultsOfEveryTab(visit.window))
+                faults.append(visit.where() + QStringLiteral(": ") + fault);
+        });
+        QVERIFY(walked);
+        // One line each: a single message would be cut short.
+        for (const QString& fault : std::as_const(faults))
+            qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+};
+
+QTEST_MAIN(TestAccessibleWalk)
+#include "test_accessible_walk.moc"
