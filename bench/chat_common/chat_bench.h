@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/notifications/notification_scheduler.h"
 #include "chat_server_thread.h"
 #include "features/chat/page/chat_page.h"
 #include "providers/auth_provider.h"
 #include "providers/chat_provider.h"
+#include "shell/notifications/notification_scheduler.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/service_fixture.h"

@@ -7,12 +7,12 @@
 // the while. SHOT=DIR saves pictures of each screen there, with the glows held at one moment
 // (SHOT_AT ms into their cycle, 1500 unless given);
 // BENCH_PROFILE=1 prints where the interface thread's time went in each.
-#include "app/popups/greeting_popup_widget.h"
 #include "bench_application.h"
 #include "chat_bench.h"
 #include "components/glow_cycle.h"
 #include "components/overlay_host.h"
 #include "features/chat/page/styled_text_input.h"
+#include "shell/popups/greeting_popup_widget.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -13,11 +13,11 @@
 #include "scroll_lists.h"
 #include "service_thread.h"
 
-#include "app/notifications/notification_scheduler.h"
-#include "app/router/app_router.h"
 #include "core/api_request.h"
 #include "core/api_settings.h"
 #include "providers/auth_provider.h"
+#include "shell/notifications/notification_scheduler.h"
+#include "shell/router/app_router.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/task_helpers.h"

@@ -1,7 +1,7 @@
 #include "app/ask_wembra_ai.h"
 
-#include "app/router/app_router.h"
-#include "app/window/app_window.h"
+#include "shell/router/app_router.h"
+#include "shell/window/app_window.h"
 #include "theme/dark_theme.h"
 
 #include <QApplication>

@@ -1,8 +1,5 @@
-#include "app/router/route_pages.h"
+#include "shell/router/route_pages.h"
 
-#include "app/pages/placeholder_page.h"
-#include "app/router/app_router.h"
-#include "app/splash/splash_screen_page.h"
 #include "features/auth/login_page.h"
 #include "features/auth/reset_password_cont.h"
 #include "features/auth/reset_password_start.h"
@@ -26,6 +23,9 @@
 #include "features/users/client_management_page.h"
 #include "features/users/permissions/user_permissions_page.h"
 #include "features/users/user_setup_page.h"
+#include "shell/pages/placeholder_page.h"
+#include "shell/router/app_router.h"
+#include "shell/splash/splash_screen_page.h"
 
 #include <algorithm>
 #include <iterator>

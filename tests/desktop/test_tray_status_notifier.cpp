@@ -1,4 +1,4 @@
-#include "app/tray/system_tray_service.h"
+#include "shell/tray/system_tray_service.h"
 #include "support/recording_window_control.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_auth.h"

@@ -9,7 +9,6 @@
 // model holds one row per entry and answers every role of every cell; tooltips are escaped;
 // a route built from a client's id leads back to that id.
 
-#include "app/router/route_table.h"
 #include "core/app_clients.h"
 #include "core/app_error.h"
 #include "core/app_users.h"
@@ -25,6 +24,7 @@
 #include "features/users/permissions/permission_members.h"
 #include "features/users/permissions/permission_selection.h"
 #include "fuzz_support.h"
+#include "shell/router/route_table.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "app/notifications/notification_scheduler.h"
 #include "core/app_error.h"
 #include "providers/auth_provider.h"
+#include "shell/notifications/notification_scheduler.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/service_fixture.h"

@@ -1,6 +1,6 @@
-#include "app/notifications/desktop_notifier.h"
-#include "app/notifications/reminder_mode.h"
 #include "build_config.h"
+#include "shell/notifications/desktop_notifier.h"
+#include "shell/notifications/reminder_mode.h"
 #include "support/fake_notification_service.h"
 #include "support/task_helpers.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/notifications/notification_scheduler.h"
 #include "core/json.h"
 #include "providers/auth_provider.h"
 #include "providers/chat_provider.h"
+#include "shell/notifications/notification_scheduler.h"
 #include "support/fake_chat_socket.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/notifications/notification_scheduler.h"
-#include "app/router/app_router.h"
 #include "components/custom_popup_dialog.h"
 #include "components/overlay_host.h"
 #include "providers/auth_provider.h"
+#include "shell/notifications/notification_scheduler.h"
+#include "shell/router/app_router.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/fake_service.h"

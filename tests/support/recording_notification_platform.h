@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/notifications/notification_error.h"
-#include "app/notifications/notification_platform.h"
+#include "shell/notifications/notification_error.h"
+#include "shell/notifications/notification_platform.h"
 
 #include <QDateTime>
 #include <QMap>

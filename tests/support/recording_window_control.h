@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window/window_modes.h"
+#include "shell/window/window_modes.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 #include "support/screen_checks.h"
 
-#include "app/window/window_header_bar_widget.h"
 #include "components/menu_button.h"
 #include "components/overlay_menu.h"
 #include "components/searchable_drop_down.h"
 #include "features/mini_chat/mini_chat_title_bar.h"
+#include "shell/window/window_header_bar_widget.h"
 #include "support/contrast.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/notifications/notification_scheduler.h"
 #include "core/task_utils.h"
 #include "datasources/handler_services.h"
 #include "providers/auth_provider.h"
+#include "shell/notifications/notification_scheduler.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
 #include "support/fake_service.h"

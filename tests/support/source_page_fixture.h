@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/router/app_router.h"
 #include "components/custom_popup_dialog.h"
 #include "components/overlay_host.h"
 #include "components/overlay_layer.h"
+#include "shell/router/app_router.h"
 #include "support/source_handler_fixture.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "app/notifications/in_process_timer_platform.h"
-#include "app/notifications/notification_error.h"
-#include "app/notifications/process_runner.h"
-#include "app/notifications/reminder_mode.h"
-#include "app/notifications/systemd_timer_platform.h"
+#include "shell/notifications/in_process_timer_platform.h"
+#include "shell/notifications/notification_error.h"
+#include "shell/notifications/process_runner.h"
+#include "shell/notifications/reminder_mode.h"
+#include "shell/notifications/systemd_timer_platform.h"
 #include "support/fake_clock.h"
 #include "support/task_helpers.h"
 

@@ -1,6 +1,6 @@
-#include "app/router/redirect.h"
-#include "app/router/route_location.h"
-#include "app/router/route_table.h"
+#include "shell/router/redirect.h"
+#include "shell/router/route_location.h"
+#include "shell/router/route_table.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/window/screen_placement.h"
+#include "shell/window/screen_placement.h"
 
 #include <QTest>
 

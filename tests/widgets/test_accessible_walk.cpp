@@ -1,4 +1,4 @@
-#include "app/window/app_window.h"
+#include "shell/window/app_window.h"
 #include "support/accessible_checks.h"
 #include "support/route_walk.h"
 

@@ -1,4 +1,3 @@
-#include "app/window/window_header_bar_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
@@ -7,6 +6,7 @@
 #include "features/chat/dashboard/dashboard_cell.h"
 #include "features/chat/dashboard/dashboard_page.h"
 #include "features/chat/dashboard/lifted_tile_widget.h"
+#include "shell/window/window_header_bar_widget.h"
 #include "support/screenshot.h"
 #include "support/service_fixture.h"
 #include "support/signed_in_auth.h"

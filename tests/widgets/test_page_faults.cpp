@@ -1,5 +1,3 @@
-#include "app/router/app_router.h"
-#include "app/router/router_view.h"
 #include "components/alert_dialog.h"
 #include "components/icon_button_widget.h"
 #include "core/http_transport.h"
@@ -17,6 +15,8 @@
 #include "features/users/client_management_page.h"
 #include "features/users/permissions/user_permissions_page.h"
 #include "features/users/user_setup_page.h"
+#include "shell/router/app_router.h"
+#include "shell/router/router_view.h"
 #include "support/source_page_fixture.h"
 #include "theme/dark_theme.h"
 

@@ -1,6 +1,6 @@
 #include "app/ask_wembra_ai.h"
-#include "app/router/app_router.h"
-#include "app/window/app_window.h"
+#include "shell/router/app_router.h"
+#include "shell/window/app_window.h"
 #include "support/route_walk.h"
 #include "support/screenshot.h"
 

@@ -1,5 +1,5 @@
-#include "app/window/app_window.h"
 #include "components/guide/interactive_guide_overlay.h"
+#include "shell/window/app_window.h"
 #include "support/route_walk.h"
 #include "support/screen_checks.h"
 

@@ -1,10 +1,10 @@
-#include "app/router/app_router.h"
 #include "components/animated_logo_widget.h"
 #include "components/busy_layer_widget.h"
 #include "components/icon_button_widget.h"
 #include "components/info_footer_widget.h"
 #include "components/progress_indicator_widget.h"
 #include "features/settings/frame/settings_page_frame.h"
+#include "shell/router/app_router.h"
 #include "support/screenshot.h"
 #include "support/stale_pixels.h"
 

@@ -1,4 +1,3 @@
-#include "app/router/app_router.h"
 #include "components/guide/guide_button.h"
 #include "components/guide/guide_card_widget.h"
 #include "components/guide/interactive_guide_overlay.h"
@@ -8,6 +7,7 @@
 #include "components/overlay_layer.h"
 #include "features/settings/list_item_navigation_widget.h"
 #include "features/settings/settings_page.h"
+#include "shell/router/app_router.h"
 #include "support/accessible_checks.h"
 #include "support/chat_fixture.h"
 #include "support/screenshot.h"

@@ -1,7 +1,7 @@
-#include "app/router/app_router.h"
 #include "components/icon_button_widget.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/setup_guide/setup_guide_page.h"
+#include "shell/router/app_router.h"
 #include "support/screenshot.h"
 
 #include <QLabel>

@@ -1,4 +1,3 @@
-#include "app/router/route_table.h"
 #include "components/form_text_input_widget.h"
 #include "components/menu_button.h"
 #include "components/overlay_menu.h"
@@ -10,6 +9,7 @@
 #include "features/users/add_user_dialog.h"
 #include "features/users/bulk_invite_dialog.h"
 #include "features/users/user_setup_page.h"
+#include "shell/router/route_table.h"
 #include "support/contrast.h"
 #include "support/people_fixture.h"
 #include "support/screenshot.h"

@@ -5,13 +5,13 @@
 //
 //   ask-wembra-reminder-probe PROGRAM SECONDS TEXT
 
-#include "app/notifications/desktop_notifier.h"
-#include "app/notifications/in_process_timer_platform.h"
-#include "app/notifications/notification_service.h"
-#include "app/notifications/process_runner.h"
-#include "app/notifications/systemd_timer_platform.h"
 #include "core/app_error.h"
 #include "core/clock.h"
+#include "shell/notifications/desktop_notifier.h"
+#include "shell/notifications/in_process_timer_platform.h"
+#include "shell/notifications/notification_service.h"
+#include "shell/notifications/process_runner.h"
+#include "shell/notifications/systemd_timer_platform.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 #include "features/auth/login_page.h"
 
-#include "app/router/app_router.h"
 #include "components/busy_layer_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/first_field_focus.h"
@@ -17,6 +16,7 @@
 #include "features/auth/login_validators.h"
 #include "features/auth/signed_out_card_page.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "features/auth/reset_password_forms.h"
 
-#include "app/router/app_router.h"
 #include "components/code_entry_field.h"
 #include "components/custom_popup_dialog.h"
 #include "components/form_password_input_widget.h"
@@ -12,6 +11,7 @@
 #include "core/wembra_ai_handler/account.h"
 #include "features/auth/account_validators.h"
 #include "features/auth/signed_out_card_page.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 
 #include <QLabel>

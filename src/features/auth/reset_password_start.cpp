@@ -1,12 +1,12 @@
 #include "features/auth/reset_password_start.h"
 
-#include "app/router/app_router.h"
-#include "app/router/route_location.h"
 #include "components/custom_popup_dialog.h"
 #include "components/first_field_focus.h"
 #include "core/wembra_ai_handler/account.h"
 #include "features/auth/reset_password_forms.h"
 #include "features/auth/signed_out_card_page.h"
+#include "shell/router/app_router.h"
+#include "shell/router/route_location.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

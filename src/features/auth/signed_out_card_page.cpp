@@ -1,10 +1,10 @@
 #include "features/auth/signed_out_card_page.h"
 
-#include "app/window/window_header_bar_widget.h"
 #include "components/info_footer_widget.h"
 #include "components/page_scroll_area.h"
 #include "components/raised_card_widget.h"
 #include "components/wrapping_label.h"
+#include "shell/window/window_header_bar_widget.h"
 #include "theme/assets.h"
 
 #include <QGridLayout>

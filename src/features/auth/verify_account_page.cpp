@@ -1,6 +1,5 @@
 #include "features/auth/verify_account_page.h"
 
-#include "app/router/app_router.h"
 #include "components/busy_layer_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/first_field_focus.h"
@@ -14,6 +13,7 @@
 #include "core/wembra_ai_handler/account.h"
 #include "features/auth/account_validators.h"
 #include "features/auth/signed_out_card_page.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "features/mini_chat/logo_button_page.h"
 
-#include "app/tray/system_tray_service.h"
+#include "shell/tray/system_tray_service.h"
 #include "theme/app_icons.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"

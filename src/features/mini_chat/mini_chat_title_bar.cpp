@@ -1,9 +1,9 @@
 #include "features/mini_chat/mini_chat_title_bar.h"
 
-#include "app/tray/system_tray_service.h"
-#include "app/window/window_drag_area.h"
-#include "app/window/window_icon_button_widget.h"
 #include "features/mini_chat/mini_chat_icons.h"
+#include "shell/tray/system_tray_service.h"
+#include "shell/window/window_drag_area.h"
+#include "shell/window/window_icon_button_widget.h"
 #include "theme/app_icons.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"

@@ -1,7 +1,5 @@
 #include "features/settings/settings_page.h"
 
-#include "app/router/app_router.h"
-#include "app/window/window_header_bar_widget.h"
 #include "components/guide/interactive_guide_overlay.h"
 #include "components/scroll_bar_names.h"
 #include "components/text_label.h"
@@ -9,6 +7,8 @@
 #include "features/settings/list_item_navigation_widget.h"
 #include "providers/auth_provider.h"
 #include "providers/chat_provider.h"
+#include "shell/router/app_router.h"
+#include "shell/window/window_header_bar_widget.h"
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 

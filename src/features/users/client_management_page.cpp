@@ -1,6 +1,5 @@
 #include "features/users/client_management_page.h"
 
-#include "app/router/app_router.h"
 #include "components/custom_popup_dialog.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
@@ -13,6 +12,7 @@
 #include "features/users/tenant_entries.h"
 #include "features/users/user_icons.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 
 #include <QFrame>

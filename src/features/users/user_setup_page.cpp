@@ -1,7 +1,5 @@
 #include "features/users/user_setup_page.h"
 
-#include "app/router/app_router.h"
-#include "app/router/route_table.h"
 #include "components/custom_popup_dialog.h"
 #include "components/menu_button.h"
 #include "components/underline_tab_bar.h"
@@ -17,6 +15,8 @@
 #include "features/users/tenant_entries.h"
 #include "features/users/user_icons.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
+#include "shell/router/route_table.h"
 #include "theme/dark_theme.h"
 
 #include <QLabel>

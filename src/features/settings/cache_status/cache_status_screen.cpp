@@ -1,6 +1,5 @@
 #include "features/settings/cache_status/cache_status_screen.h"
 
-#include "app/router/app_router.h"
 #include "components/alert_dialog.h"
 #include "components/custom_popup_dialog.h"
 #include "components/page_notice.h"
@@ -17,6 +16,7 @@
 #include "features/settings/sources_setup/entry_fields.h"
 #include "features/settings/sources_setup/sharepoint/sharepoint_icons.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 

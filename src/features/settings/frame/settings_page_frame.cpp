@@ -1,7 +1,5 @@
 #include "features/settings/frame/settings_page_frame.h"
 
-#include "app/router/app_router.h"
-#include "app/window/window_header_bar_widget.h"
 #include "components/animated_logo_widget.h"
 #include "components/busy_layer_widget.h"
 #include "components/icon_button_widget.h"
@@ -9,6 +7,8 @@
 #include "components/page_scroll_area.h"
 #include "components/raised_card_widget.h"
 #include "components/settings_icons.h"
+#include "shell/router/app_router.h"
+#include "shell/window/window_header_bar_widget.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
 

@@ -1,13 +1,13 @@
 #include "features/settings/reset_password/reset_password_start_internal.h"
 
-#include "app/router/app_router.h"
-#include "app/router/route_table.h"
 #include "components/custom_popup_dialog.h"
 #include "components/first_field_focus.h"
 #include "core/app_error.h"
 #include "core/wembra_ai_handler/account.h"
 #include "features/auth/reset_password_forms.h"
 #include "features/settings/frame/settings_page_frame.h"
+#include "shell/router/app_router.h"
+#include "shell/router/route_table.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,6 +1,5 @@
 #include "features/settings/sources_setup/data_source_settings_page.h"
 
-#include "app/router/app_router.h"
 #include "components/custom_popup_dialog.h"
 #include "components/guide/interactive_guide_overlay.h"
 #include "components/icon_button_widget.h"
@@ -22,6 +21,7 @@
 #include "features/settings/sources_setup/status_badge_widget.h"
 #include "features/settings/sources_setup/status_sentence.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "features/settings/sources_setup/google_drive_file_picker_page.h"
 
-#include "app/router/app_router.h"
 #include "components/round_button_widget.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
@@ -11,6 +10,7 @@
 #include "features/settings/sources_setup/load_failure_alert.h"
 #include "features/settings/sources_setup/sub_page_parts.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
 
 #include <QLabel>
 #include <QListView>

@@ -1,11 +1,11 @@
 #include "features/settings/sources_setup/load_failure_alert.h"
 
-#include "app/router/app_router.h"
 #include "components/alert_dialog.h"
 #include "components/page_notice.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
 #include "components/text_label.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "features/settings/sources_setup/sources_setup_page.h"
 
-#include "app/router/app_router.h"
 #include "components/animated_logo_widget.h"
 #include "components/guide/interactive_guide_overlay.h"
 #include "components/text_label.h"
@@ -15,6 +14,7 @@
 #include "features/settings/sources_setup/sources_refresh_signal.h"
 #include "features/settings/sources_setup/status_legend_widget.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 
 #include <QLabel>

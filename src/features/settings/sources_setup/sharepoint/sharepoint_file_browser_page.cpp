@@ -1,6 +1,5 @@
 #include "features/settings/sources_setup/sharepoint/sharepoint_file_browser_page.h"
 
-#include "app/router/app_router.h"
 #include "components/custom_popup_dialog.h"
 #include "components/icon_button_widget.h"
 #include "components/raised_button.h"
@@ -16,6 +15,7 @@
 #include "features/settings/sources_setup/sharepoint/cache_submission.h"
 #include "features/settings/sources_setup/sharepoint/sharepoint_icons.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 

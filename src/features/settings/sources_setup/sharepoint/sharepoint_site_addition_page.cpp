@@ -1,6 +1,5 @@
 #include "features/settings/sources_setup/sharepoint/sharepoint_site_addition_page.h"
 
-#include "app/router/app_router.h"
 #include "components/custom_popup_dialog.h"
 #include "components/round_button_widget.h"
 #include "components/text_label.h"
@@ -13,6 +12,7 @@
 #include "features/settings/sources_setup/load_failure_alert.h"
 #include "features/settings/sources_setup/sub_page_parts.h"
 #include "providers/auth_provider.h"
+#include "shell/router/app_router.h"
 
 #include <QLabel>
 #include <QPointer>
