@@ -523,7 +523,7 @@ private slots:
         m_granted["3/hubspot"] = {"hs.deals"};
         UserPermissionsPage* page = open();
         // Adam's answer comes late; the lead, chosen after him, must stay shown.
-        m_f->service.on("GET", kGranted, [this](const RecordedRequest& request) {
+        m_f->service.on("GET", kGranted, [](const RecordedRequest& request) {
             ScriptedResponse response = ScriptedResponse::json(
                 200, queryValue(request, "user_profile_id") == u"3" ? kDeals : kContacts);
             if (queryValue(request, "user_profile_id") == u"3")
