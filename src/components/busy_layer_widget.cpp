@@ -73,8 +73,10 @@ void BusyLayerWidget::holdFocus(QWidget* now) {
     setFocus(Qt::OtherFocusReason);
 }
 
-bool BusyLayerWidget::focusNextPrevChild(bool) {
-    return true; // Tab stays here instead of leading to a control beneath
+bool BusyLayerWidget::focusNextPrevChild(bool next) {
+    // Tab stays here instead of leading to a control beneath. Hidden with the focus and nothing
+    // to give it back to, the layer lets it move on as usual, or it would stay on a hidden layer.
+    return isVisible() || QWidget::focusNextPrevChild(next);
 }
 
 void BusyLayerWidget::keyPressEvent(QKeyEvent* event) {

@@ -189,6 +189,43 @@ private slots:
         QCOMPARE(labelsOf(*page), (QStringList{"Connect", "Check Connection"}));
     }
 
+    // Pressed from the keyboard, an action leaves the focus on its button, or on the first
+    // button when its own is gone.
+    void theFocusStaysOnTheActions_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("focusedAfter");
+        QTest::newRow("check, connected") << true << "Check Connection"
+                                          << "Check Connection";
+        QTest::newRow("check, not connected") << false << "Check Connection"
+                                              << "Check Connection";
+        QTest::newRow("connect") << false << "Connect"
+                                 << "Check Connection";
+    }
+    void theFocusStaysOnTheActions() {
+        QFETCH(bool, connected);
+        QFETCH(QString, pressed);
+        QFETCH(QString, focusedAfter);
+        if (connected)
+            connect("atlassian");
+        DataSourceSettingsPage* page = open("jira");
+        QTRY_VERIFY(page->isReady());
+        QVERIFY(QTest::qWaitForWindowActive(page->window()));
+        RoundButtonWidget* button = page->actionButton(pressed);
+        QVERIFY(button);
+        for (int tabs = 0; tabs < 30 && QApplication::focusWidget() != button; ++tabs)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : page->window(),
+                            Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        const int start = sourcesRefreshSignal().value();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_COMPARE(sourcesRefreshSignal().value(), start + 1);
+        QTRY_VERIFY(!page->isBusy());
+        QVERIFY(page->actionButton(focusedAfter));
+        QCOMPARE(QApplication::focusWidget(), page->actionButton(focusedAfter));
+    }
+
     void disconnectingXeroWarnsAboutItsTenants() {
         connect("xero");
         m_f->service.on("GET", SourcePageFixture::kXeroOrganisations,

@@ -294,6 +294,20 @@ private slots:
         QCOMPARE(form.backs, 1);
     }
 
+    // The page took down the control the focus came from while busy: as the layer goes, the
+    // focus moves on instead of staying on the hidden layer, where no key would do anything.
+    void busyLayerLetsTheFocusGoWhenItsControlIsGone() {
+        FramedForm form(settings_frame::userSetup);
+        form.field->setFocus(Qt::OtherFocusReason);
+        form.frame->setBusy(true);
+        BusyLayerWidget* layer = form.frame->busyLayer();
+        QCOMPARE(QApplication::focusWidget(), layer);
+        delete form.field;
+        form.frame->setBusy(false);
+        QVERIFY(QApplication::focusWidget());
+        QVERIFY(QApplication::focusWidget() != layer);
+    }
+
     void firstLoadShowsOnlyTheLogoAndTheBackArrow() {
         FramedForm form(settings_frame::perSourceSettings);
         form.frame->setFirstLoadPending(true);

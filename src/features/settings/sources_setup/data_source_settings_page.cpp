@@ -24,12 +24,14 @@
 #include "shell/router/app_router.h"
 #include "theme/dark_theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -226,50 +228,78 @@ void DataSourceSettingsPage::redraw() {
                                                    m_handler->getAuthedDate(m_auth), now);
     m_sentence->setText(sentence.text);
     setColour(m_sentence, sentence.color);
-    redrawActions();
+    // While busy the layer over the page holds the focus and gives it back to the button it
+    // came from as it goes, so that button must still be there: the actions follow afterwards.
+    if (!m_busy)
+        redrawActions();
     redrawAccounts();
 }
 
 void DataSourceSettingsPage::redrawActions() {
-    clearLayout(m_actions);
-    m_actionButtons.clear();
+    struct Action {
+        QString label;
+        int width;
+        std::function<void()> run;
+    };
     const SourceStatus status = m_handler->status();
     const bool connected = status == SourceStatus::connected;
     const QPointer<DataSourceSettingsPage> self(this);
-    const auto add = [this](const QString& label, int width, std::function<void()> action) {
-        auto* button =
-            new RoundButtonWidget(label, std::move(action), true, m_actions->parentWidget());
-        button->setFixedWidth(width);
-        m_actions->addWidget(button);
-        m_actionButtons.append(button);
-    };
     const auto reconnect = [self] {
         if (self)
             startDetached(self->_onReconnect(false), "Connecting the source failed");
     };
+    QList<Action> actions;
     if (status != SourceStatus::authInProgress && !connected)
-        add(QStringLiteral("Connect"), 160, reconnect);
+        actions.append({QStringLiteral("Connect"), 160, reconnect});
     if (connected)
-        add(QStringLiteral("Disconnect"), 160, [self] {
-            if (self)
-                self->_onDisconnect();
-        });
-    add(QStringLiteral("Check Connection"), 200, [self] {
-        if (self)
-            startDetached(self->_onCheckConnection(), "Checking the source failed");
-    });
+        actions.append({QStringLiteral("Disconnect"), 160, [self] {
+                            if (self)
+                                self->_onDisconnect();
+                        }});
+    actions.append({QStringLiteral("Check Connection"), 200, [self] {
+                        if (self)
+                            startDetached(self->_onCheckConnection(), "Checking the source failed");
+                    }});
     if (connected)
-        add(QStringLiteral("Reconnect"), 160, reconnect);
+        actions.append({QStringLiteral("Reconnect"), 160, reconnect});
     if (m_handler->key() == QLatin1String("sharepoint"))
-        add(QStringLiteral("Sharepoint Sites"), 200, [self] {
-            if (self)
-                self->m_router.go(kSharepointSites);
-        });
+        actions.append({QStringLiteral("Sharepoint Sites"), 200, [self] {
+                            if (self)
+                                self->m_router.go(kSharepointSites);
+                        }});
     if (m_handler->key() == QLatin1String("google-drive"))
-        add(QStringLiteral("Google Drive Files"), 220, [self] {
-            if (self)
-                self->m_router.go(kGoogleDriveFiles);
-        });
+        actions.append({QStringLiteral("Google Drive Files"), 220, [self] {
+                            if (self)
+                                self->m_router.go(kGoogleDriveFiles);
+                        }});
+
+    // The same buttons stay: one built anew would take the keyboard focus away from the button
+    // just pressed, on every redraw while its action runs.
+    const bool same = std::equal(
+        actions.cbegin(), actions.cend(), m_actionButtons.cbegin(), m_actionButtons.cend(),
+        [](const Action& a, const auto* b) { return a.label == b->text(); });
+    if (same)
+        return;
+    // A button that had the focus hands it to its namesake, else to the first button.
+    auto* focused = qobject_cast<RoundButtonWidget*>(QApplication::focusWidget());
+    const QString focusedLabel = m_actionButtons.contains(focused) ? focused->text() : QString();
+    clearLayout(m_actions);
+    m_actionButtons.clear();
+    RoundButtonWidget* focusNext = nullptr;
+    for (Action& action : actions) {
+        auto* button = new RoundButtonWidget(action.label, std::move(action.run), true,
+                                             m_actions->parentWidget());
+        button->setFixedWidth(action.width);
+        m_actions->addWidget(button);
+        m_actionButtons.append(button);
+        if (action.label == focusedLabel || (!focusedLabel.isEmpty() && !focusNext))
+            focusNext = button;
+    }
+    if (focusNext) {
+        // A widget put in a shown layout shows only later; hidden, it cannot take the focus.
+        focusNext->show();
+        focusNext->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 SettingsCardWidget* DataSourceSettingsPage::accountsCard() const {
