@@ -65,6 +65,12 @@ public:
     QModelIndex index() const { return indexAt(m_view, m_row, m_column); }
 
 protected:
+    // Hidden with its view; off screen where `rect` (view's viewport) lies outside what it shows.
+    void setShown(QAccessible::State& state, const QRect& rect) const {
+        state.invisible = !m_view->isVisible();
+        state.offscreen = !m_view->viewport()->rect().intersects(rect);
+    }
+
     QPointer<QAbstractItemView> m_view;
     int m_row;
     int m_column;
@@ -175,10 +181,7 @@ public:
             return state;
         }
         state.disabled = !shown->enabled;
-        if (!m_view->isVisible())
-            state.invisible = true;
-        if (!m_view->viewport()->rect().intersects(shown->rect))
-            state.offscreen = true;
+        setShown(state, shown->rect);
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -284,10 +287,7 @@ public:
             state.checkStateMixed = tick == Qt::PartiallyChecked;
         }
         state.disabled = !(flags & Qt::ItemIsEnabled);
-        if (!m_view->isVisible())
-            state.invisible = true;
-        if (!m_view->viewport()->rect().intersects(m_view->visualRect(at)))
-            state.offscreen = true;
+        setShown(state, m_view->visualRect(at));
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {

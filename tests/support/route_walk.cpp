@@ -40,6 +40,7 @@
 
 #include <QAbstractAnimation>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <QUrl>
 
@@ -397,6 +398,32 @@ std::optional<QString> RouteWalk::settle() {
     if (!m_state->program)
         return QStringLiteral("no program is running");
     return m_state->program->settle();
+}
+
+QStringList RouteWalk::faultsOfEveryTab(QWidget& window,
+                                        const std::function<QStringList(QWidget&)>& faultsOf) {
+    QStringList found = faultsOf(window);
+    for (QTabBar* tabs : window.findChildren<QTabBar*>()) {
+        if (!tabs->isVisibleTo(&window))
+            continue;
+        const int first = tabs->currentIndex();
+        for (int index = 0; index <= tabs->count(); ++index) {
+            const int tab = index == tabs->count() ? first : index;
+            if (tab == tabs->currentIndex())
+                continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            if (const std::optional<QString> problem = settle()) {
+                found.append(QStringLiteral("tab \"%1\" did not settle: %2")
+                                 .arg(tabs->tabText(tab), *problem));
+                return found;
+            }
+            if (tab == first)
+                break;
+            for (const QString& fault : faultsOf(window))
+                found.append(QStringLiteral("tab \"%1\": %2").arg(tabs->tabText(tab), fault));
+        }
+    }
+    return found;
 }
 
 FakeService& RouteWalk::service() {

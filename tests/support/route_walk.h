@@ -52,6 +52,7 @@
 class AppWindow;
 class AskWembraAI;
 class FakeService;
+class QWidget;
 
 enum class WalkRole { signedOut, lead, agent, client };
 
@@ -110,6 +111,12 @@ public:
     // Waits, after the visitor changed its page (chose a tab, say), until the page has settled
     // again as a visit's page had: the reason it has not, at the deadline, or nothing.
     std::optional<QString> settle();
+
+    // `faultsOf` the page, then of each other tab of its tab bars ("tab \"NAME\": " before
+    // each), each tab chosen by a click and settled; the tab first shown is chosen again at the
+    // end. A tab that does not settle ends the list with why.
+    QStringList faultsOfEveryTab(QWidget& window,
+                                 const std::function<QStringList(QWidget&)>& faultsOf);
 
     FakeService& service();
     // The running program during a walk (in the visitor), else nullptr.

@@ -2,7 +2,6 @@
 #include "support/accessible_checks.h"
 #include "support/route_walk.h"
 
-#include <QTabBar>
 #include <QTest>
 
 Q_DECLARE_METATYPE(WalkRole)
@@ -15,33 +14,10 @@ class TestAccessibleWalk : public QObject {
 
     RouteWalk m_walk;
 
-    // The faults of the page, then of each other tab of its tab bars, chosen by a click.
-    QStringList faultsOfEveryTab(QWidget& window) {
+    static QStringList faultsOf(QWidget& window) {
         QStringList found;
-        const auto take = [&](const QString& prefix) {
-            for (const accessible_checks::Fault& fault : accessible_checks::faultsUnder(&window))
-                found.append(prefix + fault.text());
-        };
-        take(QString());
-        for (QTabBar* tabs : window.findChildren<QTabBar*>()) {
-            if (!tabs->isVisibleTo(&window))
-                continue;
-            const int first = tabs->currentIndex();
-            for (int index = 0; index <= tabs->count(); ++index) {
-                const int tab = index == tabs->count() ? first : index;
-                if (tab == tabs->currentIndex())
-                    continue;
-                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-                if (const std::optional<QString> problem = m_walk.settle()) {
-                    found.append(QStringLiteral("tab \"%1\" did not settle: %2")
-                                     .arg(tabs->tabText(tab), *problem));
-                    return found;
-                }
-                if (tab == first)
-                    break;
-                take(QStringLiteral("tab \"%1\": ").arg(tabs->tabText(tab)));
-            }
-        }
+        for (const accessible_checks::Fault& fault : accessible_checks::faultsUnder(&window))
+            found.append(fault.text());
         return found;
     }
 
@@ -56,7 +32,7 @@ private slots:
         QFETCH(WalkRole, role);
         QStringList faults;
         const bool walked = m_walk.walk(role, {{1000, 800}}, [&](const RouteVisit& visit) {
-            for (const QString& fault : faultsOfEveryTab(visit.window))
+            for (const QString& fault : m_walk.faultsOfEveryTab(visit.window, faultsOf))
                 faults.append(visit.where() + QStringLiteral(": ") + fault);
         });
         QVERIFY(walked);

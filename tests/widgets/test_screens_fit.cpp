@@ -3,7 +3,6 @@
 #include "support/route_walk.h"
 #include "support/screen_checks.h"
 
-#include <QTabBar>
 #include <QTest>
 
 Q_DECLARE_METATYPE(WalkRole)
@@ -28,33 +27,6 @@ class TestScreensFit : public QObject {
         return found;
     }
 
-    // The page, then each other tab of its tab bars, chosen by a click and settled; the tab
-    // first shown is chosen again at the end.
-    QStringList faultsOfEveryTab(QWidget& window) {
-        QStringList found = faultsOf(window);
-        for (QTabBar* tabs : window.findChildren<QTabBar*>()) {
-            if (!tabs->isVisibleTo(&window))
-                continue;
-            const int first = tabs->currentIndex();
-            for (int index = 0; index <= tabs->count(); ++index) {
-                const int tab = index == tabs->count() ? first : index;
-                if (tab == tabs->currentIndex())
-                    continue;
-                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-                if (const std::optional<QString> problem = m_walk.settle()) {
-                    found.append(QStringLiteral("tab \"%1\" did not settle: %2")
-                                     .arg(tabs->tabText(tab), *problem));
-                    return found;
-                }
-                if (tab == first)
-                    break;
-                for (const QString& fault : faultsOf(window))
-                    found.append(QStringLiteral("tab \"%1\": %2").arg(tabs->tabText(tab), fault));
-            }
-        }
-        return found;
-    }
-
 private slots:
     void everyScreenFitsAndReads_data() {
         QTest::addColumn<WalkRole>("role");
@@ -73,7 +45,7 @@ private slots:
         QFETCH(WalkSize, size);
         QStringList faults;
         const bool walked = m_walk.walk(role, size, [&](const RouteVisit& visit) {
-            for (const QString& fault : faultsOfEveryTab(visit.window))
+            for (const QString& fault : m_walk.faultsOfEveryTab(visit.window, faultsOf))
                 faults.append(visit.where() + QStringLiteral(": ") + fault);
         });
         QVERIFY(walked);
