@@ -645,14 +645,49 @@ void ChartPlotWidget::paintHoverMark(QPainter& p, int index) {
         const QRectF bar = barRect(index, base);
         paintBar(p, bar, darkTheme().colors.primary.lighter(130));
         // The bars after it were drawn over it where they overlap.
-        for (int j = index + 1; j < m_points.size(); ++j) {
-            const QRectF next = barRect(j, base);
-            if (next.left() >= bar.right())
-                break;
-            paintBar(p, next, darkTheme().colors.primary);
+        if (isDense()) {
+            restoreDenseBarsOver(p, index, bar, base);
+        } else {
+            for (int j = index + 1; j < m_points.size(); ++j) {
+                const QRectF next = barRect(j, base);
+                if (next.left() >= bar.right())
+                    break;
+                paintBar(p, next, darkTheme().colors.primary);
+            }
         }
     }
     p.restore();
+}
+
+void ChartPlotWidget::restoreDenseBarsOver(QPainter& p, int index, const QRectF& bar,
+                                           double base) const {
+    // Dozens of bars overlap a dense one; the layer holds them as solid columns, so what they
+    // cover of it, column by column, is copied back from there instead of drawn bar by bar.
+    const qreal ratio = devicePixelRatioF();
+    const int first = int(std::floor(bar.left() * ratio));
+    const int end = int(std::ceil(bar.right() * ratio));
+    std::vector<double> tops(size_t(std::max(0, end - first)), bar.bottom());
+    std::vector<double> bottoms(tops.size(), bar.top());
+    for (int j = index + 1; j < m_points.size(); ++j) {
+        const QRectF next = barRect(j, base);
+        if (next.left() >= bar.right())
+            break;
+        const int to = std::min(end, int(std::ceil(next.right() * ratio)));
+        for (int c = std::max(first, int(std::floor(next.left() * ratio))); c < to; ++c) {
+            tops[size_t(c - first)] = std::min(tops[size_t(c - first)], next.top());
+            bottoms[size_t(c - first)] = std::max(bottoms[size_t(c - first)], next.bottom());
+        }
+    }
+    for (size_t i = 0; i < tops.size(); ++i) {
+        if (!(bottoms[i] > tops[i]))
+            continue;
+        const int top = int(std::floor(tops[i] * ratio));
+        const QRect source =
+            QRect(first + int(i), top, 1, int(std::ceil(bottoms[i] * ratio)) - top) &
+            m_layer.rect();
+        p.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio),
+                    m_layer, source);
+    }
 }
 
 QRect ChartPlotWidget::hoverArea(int index) const {

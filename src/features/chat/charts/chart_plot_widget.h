@@ -92,6 +92,7 @@ private:
     void paintDenseBars();
     void paintDot(QPainter& p, QPointF at, double radius) const;
     void paintHoverMark(QPainter& p, int index);
+    void restoreDenseBarsOver(QPainter& p, int index, const QRectF& bar, double base) const;
     void paintTooltip(QPainter& p, int index) const;
 
     chart_scale::ChartKind m_kind;
