@@ -1,10 +1,14 @@
 #pragma once
 
+#include "components/overlay_layer.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <qcorotask.h>
 
-class OverlayLayer;
+#include <memory>
+
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
@@ -57,3 +61,20 @@ private:
     QHBoxLayout* m_actions;
     QPointer<OverlayLayer> m_layer;
 };
+
+// Opens a dialog over the window of `context` and waits until it is dismissed (its layer then
+// deletes it). The answer is what `answer` holds by then, as the dialog set it, or a default
+// one when there is no window to open over; `focus`, when given, takes the keyboard first.
+template <typename Answer>
+QCoro::Task<Answer> askDialog(AlertDialog* dialog, QWidget* context, std::shared_ptr<Answer> answer,
+                              QWidget* focus = nullptr) {
+    OverlayLayer* layer = dialog->openOver(context);
+    if (!layer) {
+        delete dialog;
+        co_return Answer{};
+    }
+    if (focus)
+        focus->setFocus();
+    co_await layer->untilDismissed();
+    co_return *answer;
+}

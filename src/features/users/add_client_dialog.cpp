@@ -67,16 +67,9 @@ private:
 
 QCoro::Task<bool> AddClientDialog::ask(QWidget* context, AuthProvider& auth,
                                        ClientSources sources) {
-    QPointer<AddClientDialog> dialog = new AddClientDialog(auth, std::move(sources));
-    OverlayLayer* layer = dialog->openOver(context);
-    if (!layer) {
-        delete dialog;
-        co_return false;
-    }
-    dialog->m_firstName->lineEdit()->setFocus();
-    const std::shared_ptr<bool> succeeded = dialog->m_succeeded;
-    co_await layer->untilDismissed();
-    co_return *succeeded;
+    auto* dialog = new AddClientDialog(auth, std::move(sources));
+    co_return co_await askDialog(dialog, context, dialog->m_succeeded,
+                                 dialog->m_firstName->lineEdit());
 }
 
 AddClientDialog::AddClientDialog(AuthProvider& auth, ClientSources sources, QWidget* parent)

@@ -39,14 +39,7 @@ QCoro::Task<bool> AddTenantDialog::ask(QWidget* context, AuthProvider& auth, QSt
                                        Json tenants, QString clientProfileId) {
     auto* dialog = new AddTenantDialog(auth, std::move(keyword), std::move(tenants),
                                        std::move(clientProfileId));
-    OverlayLayer* layer = dialog->openOver(context);
-    if (!layer) {
-        delete dialog;
-        co_return false;
-    }
-    const std::shared_ptr<bool> succeeded = dialog->m_succeeded;
-    co_await layer->untilDismissed();
-    co_return *succeeded;
+    co_return co_await askDialog(dialog, context, dialog->m_succeeded);
 }
 
 AddTenantDialog::AddTenantDialog(AuthProvider& auth, QString keyword, Json tenants,

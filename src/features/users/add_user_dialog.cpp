@@ -27,17 +27,9 @@ constexpr int kConfirmWidth = 110;
 
 QCoro::Task<bool> AddUserDialog::ask(QWidget* context, AuthProvider& auth,
                                      std::optional<AppUser> user) {
-    QPointer<AddUserDialog> dialog = new AddUserDialog(auth, std::move(user));
-    OverlayLayer* layer = dialog->openOver(context);
-    if (!layer) {
-        delete dialog;
-        co_return false;
-    }
-    dialog->m_firstName->lineEdit()->setFocus();
-    // The layer deletes the dialog once dismissed; the result outlives it.
-    const std::shared_ptr<bool> succeeded = dialog->m_succeeded;
-    co_await layer->untilDismissed();
-    co_return *succeeded;
+    auto* dialog = new AddUserDialog(auth, std::move(user));
+    co_return co_await askDialog(dialog, context, dialog->m_succeeded,
+                                 dialog->m_firstName->lineEdit());
 }
 
 AddUserDialog::AddUserDialog(AuthProvider& auth, std::optional<AppUser> user, QWidget* parent)

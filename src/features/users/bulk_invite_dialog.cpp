@@ -44,14 +44,7 @@ BulkInviteDialog::FileChooser BulkInviteDialog::platformChooser() {
 
 QCoro::Task<std::optional<QString>> BulkInviteDialog::ask(QWidget* context, FileChooser chooser) {
     auto* dialog = new BulkInviteDialog(std::move(chooser));
-    OverlayLayer* layer = dialog->openOver(context);
-    if (!layer) {
-        delete dialog;
-        co_return std::nullopt;
-    }
-    const auto result = dialog->m_result;
-    co_await layer->untilDismissed();
-    co_return *result;
+    co_return co_await askDialog(dialog, context, dialog->m_result);
 }
 
 BulkInviteDialog::BulkInviteDialog(FileChooser chooser, QWidget* parent)
