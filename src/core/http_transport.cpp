@@ -3,6 +3,7 @@
 #include "core/api_settings.h"
 #include "core/app_error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -26,13 +27,37 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
+QPointer<QNetworkAccessManager>& managerSlot() {
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+// The manager runs its HTTP work on a thread of its own, which only its destructor stops: it
+// goes while the application still stands, or that thread meets the application's teardown
+// (and crashes or hangs the exit). A request still under way then is abandoned as it stands:
+// resumed, its caller would act on a failure that is only the exit's (a sign-in dropped), so
+// its reply is kept, silent, and its waiting caller with it.
+void dropNetworkManager() {
+    QNetworkAccessManager* manager = managerSlot().data();
+    if (!manager)
+        return;
+    static auto* abandoned = new QList<QNetworkReply*>;
+    for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+        reply->blockSignals(true);
+        reply->setParent(nullptr);
+        abandoned->append(reply);
+    }
+    delete manager;
+}
+
 QNetworkAccessManager& networkManager() {
-    static QNetworkAccessManager* manager = [] {
-        auto* nam = new QNetworkAccessManager();
-        nam->setCookieJar(new NoCookieJar(nam));
-        nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        return nam;
-    }();
+    QPointer<QNetworkAccessManager>& manager = managerSlot();
+    if (!manager) {
+        manager = new QNetworkAccessManager();
+        manager->setCookieJar(new NoCookieJar(manager));
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        qAddPostRoutine(dropNetworkManager);
+    }
     return *manager;
 }
 

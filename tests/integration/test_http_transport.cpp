@@ -1,16 +1,43 @@
 #include "core/app_error.h"
 #include "core/http_transport.h"
+#include "core/task_utils.h"
 #include "core/wembra_ai_handler/session.h"
 #include "support/service_fixture.h"
 #include "support/task_helpers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 Q_DECLARE_METATYPE(QList<WirePiece>)
+
+namespace {
+
+constexpr char kExitProbe[] = "WEMBRA_EXIT_WITH_A_REQUEST_UNDER_WAY";
+
+// The child of anExitWithARequestUnderWayEndsCleanly: the program ends while a request waits
+// for a service that never answers.
+int exitWithARequestUnderWay(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    FakeService service;
+    const ScopedApiSettings settings(service.apiSettings());
+    service.on("GET", "/api/v1/silent/", ScriptedResponse::silence());
+    startDetached(
+        []() -> QCoro::Task<> {
+            co_await performRequest(
+                makeRequest("GET", "/api/v1/silent/", HeaderSet::Bearer, "tok"));
+            std::fputs("resumed\n", stderr);
+        }(),
+        "The request under way");
+    if (!QTest::qWaitFor([&service] { return !service.requests().isEmpty(); }, 10000))
+        return 3;
+    return 0;
+}
+
+} // namespace
 
 // Request sending rules that every routine relies on.
 class TestHttpTransport : public QObject {
@@ -176,6 +203,22 @@ private slots:
         QCOMPARE(m_service->requests().size(), 1);
     }
 
+    // The program ends with a request under way: the exit neither crashes nor hangs (the
+    // transport's thread stops while the application stands), the waiting caller is not
+    // resumed with a failure of the exit's making, and the sanitizers find nothing lost.
+    void anExitWithARequestUnderWayEndsCleanly() {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kExitProbe), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray errors = child.readAllStandardError();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, errors.constData());
+        QVERIFY2(!errors.contains("resumed"), errors.constData());
+    }
+
     void theTimeOutIsThirtySecondsUnlessATestSetsOne() {
         QCOMPARE(transferTimeout(), std::chrono::milliseconds(30'000));
         {
@@ -316,5 +359,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHttpTransport)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kExitProbe))
+        return exitWithARequestUnderWay(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestHttpTransport test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_http_transport.moc"
