@@ -41,13 +41,6 @@ QIcon chevron(bool up, const QColor& color) {
     });
 }
 
-QIcon magnifier(const QColor& color) {
-    return app_icons::drawnIcon(18, color, 2, [](QPainter& p) {
-        p.drawEllipse(QPointF(10.5, 10.5), 6, 6);
-        p.drawLine(QPointF(15, 15), QPointF(20, 20));
-    });
-}
-
 // One entry of the list: the chosen one in the primary colour, the keyboard's current one on
 // a faint background.
 class EntryDelegate : public QStyledItemDelegate {
@@ -110,7 +103,9 @@ public:
         search->setPlaceholderText(QStringLiteral("Search..."));
         search->setAccessibleName(QStringLiteral("Search"));
         search->setClearButtonEnabled(true);
-        search->addAction(magnifier(theme.colors.outlineVariant), QLineEdit::LeadingPosition)
+        search
+            ->addAction(app_icons::icon(AppIcon::search, 18, theme.colors.outlineVariant, 2),
+                        QLineEdit::LeadingPosition)
             ->setText(QStringLiteral("Search"));
         search->setFont(theme.text.bodyMedium);
         search->setMinimumHeight(36);

@@ -78,6 +78,10 @@ void drawGlyph(QPainter& p, AppIcon glyph) {
         p.setPen(pen);
         break;
     }
+    case AppIcon::search:
+        p.drawEllipse(QPointF(10.5, 10.5), 6, 6);
+        p.drawLine(QPointF(15, 15), QPointF(20, 20));
+        break;
     case AppIcon::settings: {
         // Eight teeth around a ring, with a hole in the middle.
         QPainterPath gear;
@@ -103,8 +107,8 @@ void drawGlyph(QPainter& p, AppIcon glyph) {
 
 } // namespace
 
-QIcon icon(AppIcon glyph, int size, const QColor& color) {
-    return drawnIcon(size, color, [glyph](QPainter& p) { drawGlyph(p, glyph); });
+QIcon icon(AppIcon glyph, int size, const QColor& color, qreal penWidth) {
+    return drawnIcon(size, color, penWidth, [glyph](QPainter& p) { drawGlyph(p, glyph); });
 }
 
 QIcon drawnIcon(int size, const QColor& color, const std::function<void(QPainter&)>& draw) {

@@ -17,12 +17,14 @@ enum class AppIcon {
     closeSquare,    // a square with a cross
     visibility,     // an open eye, solid
     visibilityOff,  // an eye crossed by a slash, solid
+    search,         // a magnifier, its handle to the bottom right
 };
 
 namespace app_icons {
 
-// The glyph at the given size (logical pixels) in one colour.
-QIcon icon(AppIcon glyph, int size, const QColor& color);
+// The glyph at the given size (logical pixels) in one colour, drawn with a line of the given
+// width on its 24 x 24 grid.
+QIcon icon(AppIcon glyph, int size, const QColor& color, qreal penWidth = 1.8);
 
 // A glyph drawn by `draw` on a 24 x 24 grid scaled to the size, with a round-capped pen of the
 // given width in the colour; at least at twice the size, so it stays sharp on high-DPI screens.

@@ -112,11 +112,7 @@ AddClientDialog::AddClientDialog(AuthProvider& auth, ClientSources sources, QWid
     m_search->setPlaceholderText(QStringLiteral("Search tenancies..."));
     m_search->setAccessibleName(QStringLiteral("Search tenancies..."));
     m_search->setFont(theme.text.bodyMedium);
-    m_search->addAction(app_icons::drawnIcon(18, theme.colors.onSurfaceVariant, 2,
-                                             [](QPainter& p) {
-                                                 p.drawEllipse(QPointF(10, 10), 6, 6);
-                                                 p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
-                                             }),
+    m_search->addAction(app_icons::icon(AppIcon::search, 18, theme.colors.onSurfaceVariant, 2),
                         QLineEdit::LeadingPosition);
     tenancy->addWidget(m_search);
 

@@ -52,15 +52,10 @@ QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
     return label;
 }
 
-QIcon glyph(bool clear, const QColor& color) {
-    return app_icons::drawnIcon(18, color, 2, [clear](QPainter& p) {
-        if (clear) {
-            p.drawLine(QPointF(7, 7), QPointF(17, 17));
-            p.drawLine(QPointF(17, 7), QPointF(7, 17));
-        } else {
-            p.drawEllipse(QPointF(10.5, 10.5), 6, 6);
-            p.drawLine(QPointF(15, 15), QPointF(20, 20));
-        }
+QIcon clearGlyph(const QColor& color) {
+    return app_icons::drawnIcon(18, color, 2, [](QPainter& p) {
+        p.drawLine(QPointF(7, 7), QPointF(17, 17));
+        p.drawLine(QPointF(17, 7), QPointF(7, 17));
     });
 }
 
@@ -124,10 +119,12 @@ UserPermissionsPage::UserPermissionsPage(AuthProvider& auth, AppRouter& router, 
     searchPalette.setColor(QPalette::Highlight, theme.colors.primary);
     searchPalette.setColor(QPalette::HighlightedText, theme.colors.onPrimary);
     m_search->setPalette(searchPalette);
-    m_search->addAction(glyph(false, theme.colors.outlineVariant), QLineEdit::LeadingPosition)
+    m_search
+        ->addAction(app_icons::icon(AppIcon::search, 18, theme.colors.outlineVariant, 2),
+                    QLineEdit::LeadingPosition)
         ->setText(QStringLiteral("Search"));
     m_clearSearch =
-        m_search->addAction(glyph(true, theme.colors.onSurface), QLineEdit::TrailingPosition);
+        m_search->addAction(clearGlyph(theme.colors.onSurface), QLineEdit::TrailingPosition);
     m_clearSearch->setText(QStringLiteral("Clear search"));
     m_clearSearch->setVisible(false);
     connect(m_clearSearch, &QAction::triggered, m_search, &QLineEdit::clear);

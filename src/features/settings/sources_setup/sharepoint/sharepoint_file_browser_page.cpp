@@ -16,6 +16,7 @@
 #include "features/settings/sources_setup/sharepoint/sharepoint_icons.h"
 #include "providers/auth_provider.h"
 #include "shell/router/app_router.h"
+#include "theme/app_icons.h"
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 
@@ -112,7 +113,9 @@ SharepointFileBrowserPage::SharepointFileBrowserPage(AuthProvider& auth, AppRout
                        "QLineEdit:focus { border: 1.5px solid %3; }")
             .arg(theme.colors.outline.name(), theme.colors.onSurface.name(),
                  theme.colors.primary.name()));
-    m_search->addAction(sharepoint_icons::search(18, onSurfaceAt(180)), QLineEdit::LeadingPosition)
+    m_search
+        ->addAction(app_icons::icon(AppIcon::search, 18, onSurfaceAt(180)),
+                    QLineEdit::LeadingPosition)
         ->setText(QStringLiteral("Search"));
     m_clear = m_search->addAction(sharepoint_icons::clear(18, onSurfaceAt(180)),
                                   QLineEdit::TrailingPosition);

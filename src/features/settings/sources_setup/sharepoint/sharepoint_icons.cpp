@@ -63,13 +63,6 @@ QIcon chevronRight(int size, const QColor& color) {
     });
 }
 
-QIcon search(int size, const QColor& color) {
-    return app_icons::drawnIcon(size, color, [](QPainter& p) {
-        p.drawEllipse(QPointF(10, 10), 6, 6);
-        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
-    });
-}
-
 QIcon clear(int size, const QColor& color) {
     return app_icons::drawnIcon(size, color, [](QPainter& p) {
         p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));

@@ -11,7 +11,6 @@ QIcon storage(int size, const QColor& color);
 QIcon folder(int size, const QColor& color);
 QIcon file(int size, const QColor& color);
 QIcon chevronRight(int size, const QColor& color);
-QIcon search(int size, const QColor& color);
 QIcon clear(int size, const QColor& color);
 QIcon cloudUpload(int size, const QColor& color);
 QIcon refresh(int size, const QColor& color);
