@@ -214,6 +214,7 @@ void compareWithPlainQt(int clients) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     applyDarkTheme();
     measure(100); // warm up fonts and styles
