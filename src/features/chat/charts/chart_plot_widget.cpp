@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace chart_scale;
@@ -114,6 +115,31 @@ void blendColumn(QImage& image, int x, double top, double bottom, QRgb colour,
         pixel = source + scaled(pixel, 255 - qAlpha(source));
     }
 }
+
+// What covers each device pixel column of a run, from `first` to before `end`: the highest top
+// and the lowest bottom of the bars that reach into it. Dense bars overlap into solid columns,
+// each drawn once from its cover; a column nothing reaches is left empty (top above bottom).
+struct ColumnCover {
+    ColumnCover(int first, int end, qreal ratio)
+        : first(first)
+        , ratio(ratio)
+        , tops(size_t(std::max(0, end - first)), std::numeric_limits<double>::infinity())
+        , bottoms(tops.size(), -std::numeric_limits<double>::infinity()) {}
+
+    void add(const QRectF& bar) {
+        const int from = std::max(first, int(std::floor(bar.left() * ratio)));
+        const int to = std::min(first + int(tops.size()), int(std::ceil(bar.right() * ratio)));
+        for (int c = from; c < to; ++c) {
+            tops[size_t(c - first)] = std::min(tops[size_t(c - first)], bar.top());
+            bottoms[size_t(c - first)] = std::max(bottoms[size_t(c - first)], bar.bottom());
+        }
+    }
+
+    int first;
+    qreal ratio;
+    std::vector<double> tops;
+    std::vector<double> bottoms;
+};
 
 QFont tooltipFont() {
     QFont font = darkTheme().text.bodySmall;
@@ -596,25 +622,16 @@ void ChartPlotWidget::paintDenseBars() {
     const qreal ratio = devicePixelRatioF();
     const double base = barBase();
     const QRectF plot = plotRect();
-    const int columns = m_layer.width();
-    std::vector<double> tops(size_t(columns), base);
-    std::vector<double> bottoms(tops.size(), base);
-    for (int i = 0; i < m_points.size(); ++i) {
-        const QRectF bar = barRect(i, base);
-        const int from =
-            std::max(int(std::floor(plot.left() * ratio)), int(std::floor(bar.left() * ratio)));
-        const int to =
-            std::min(int(std::ceil(plot.right() * ratio)), int(std::ceil(bar.right() * ratio))) - 1;
-        for (int c = std::max(from, 0); c <= to && c < columns; ++c) {
-            tops[size_t(c)] = std::min(tops[size_t(c)], bar.top());
-            bottoms[size_t(c)] = std::max(bottoms[size_t(c)], bar.bottom());
-        }
-    }
+    ColumnCover cover(std::max(0, int(std::floor(plot.left() * ratio))),
+                      std::min(m_layer.width(), int(std::ceil(plot.right() * ratio))), ratio);
+    for (int i = 0; i < m_points.size(); ++i)
+        cover.add(barRect(i, base));
     const std::pair<int, int> rows{int(std::lround(plot.top() * ratio)),
                                    int(std::lround(plot.bottom() * ratio))};
     const QRgb primary = qPremultiply(darkTheme().colors.primary.rgba());
-    for (int c = 0; c < columns; ++c)
-        blendColumn(m_layer, c, tops[size_t(c)] * ratio, bottoms[size_t(c)] * ratio, primary, rows);
+    for (size_t i = 0; i < cover.tops.size(); ++i)
+        blendColumn(m_layer, cover.first + int(i), cover.tops[i] * ratio, cover.bottoms[i] * ratio,
+                    primary, rows);
 }
 
 void ChartPlotWidget::paintHoverMark(QPainter& p, int index) {
@@ -664,26 +681,20 @@ void ChartPlotWidget::restoreDenseBarsOver(QPainter& p, int index, const QRectF&
     // Dozens of bars overlap a dense one; the layer holds them as solid columns, so what they
     // cover of it, column by column, is copied back from there instead of drawn bar by bar.
     const qreal ratio = devicePixelRatioF();
-    const int first = int(std::floor(bar.left() * ratio));
-    const int end = int(std::ceil(bar.right() * ratio));
-    std::vector<double> tops(size_t(std::max(0, end - first)), bar.bottom());
-    std::vector<double> bottoms(tops.size(), bar.top());
+    ColumnCover cover(int(std::floor(bar.left() * ratio)), int(std::ceil(bar.right() * ratio)),
+                      ratio);
     for (int j = index + 1; j < m_points.size(); ++j) {
         const QRectF next = barRect(j, base);
         if (next.left() >= bar.right())
             break;
-        const int to = std::min(end, int(std::ceil(next.right() * ratio)));
-        for (int c = std::max(first, int(std::floor(next.left() * ratio))); c < to; ++c) {
-            tops[size_t(c - first)] = std::min(tops[size_t(c - first)], next.top());
-            bottoms[size_t(c - first)] = std::max(bottoms[size_t(c - first)], next.bottom());
-        }
+        cover.add(next);
     }
-    for (size_t i = 0; i < tops.size(); ++i) {
-        if (!(bottoms[i] > tops[i]))
+    for (size_t i = 0; i < cover.tops.size(); ++i) {
+        if (!(cover.bottoms[i] > cover.tops[i]))
             continue;
-        const int top = int(std::floor(tops[i] * ratio));
+        const int top = int(std::floor(cover.tops[i] * ratio));
         const QRect source =
-            QRect(first + int(i), top, 1, int(std::ceil(bottoms[i] * ratio)) - top) &
+            QRect(cover.first + int(i), top, 1, int(std::ceil(cover.bottoms[i] * ratio)) - top) &
             m_layer.rect();
         p.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio),
                     m_layer, source);
