@@ -1,5 +1,6 @@
 #include "app/ask_wembra_ai.h"
 
+#include "shell/popups/sign_out_notice.h"
 #include "shell/router/app_router.h"
 #include "shell/window/app_window.h"
 #include "theme/dark_theme.h"
@@ -17,6 +18,7 @@ AskWembraAI::AskWembraAI(AuthProvider& auth, QObject* parent)
     applyDarkTheme();
     m_router = AppRouter::createRouter(auth, this);
     m_window = std::make_unique<AppWindow>(*m_router);
+    sign_out_notice::follow(auth, m_window.get());
 }
 
 AskWembraAI::~AskWembraAI() = default;

@@ -1,11 +1,16 @@
 #include "core/keychain_secure_store.h"
 
 #include "core/fallback_secure_store.h"
+#include "core/preferences.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusReply>
 
+#include <qcorodbus.h>
 #include <qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
@@ -20,7 +25,7 @@ KeychainSecureStore& KeychainSecureStore::programKeychain() {
 }
 
 SecureStore& KeychainSecureStore::instance() {
-    static FallbackSecureStore store(programKeychain());
+    static FallbackSecureStore store(programKeychain(), preferences::open);
     return store;
 }
 
@@ -44,7 +49,7 @@ void KeychainSecureStore::requireBackend() {
     if (!m_reachable)
         m_reachable = backendReachable();
     if (!*m_reachable)
-        throw SecureStoreRefused(QStringLiteral("no secret service is reachable"));
+        throw SecureStoreRefused(SecureStoreRefused::kNoKeyring);
 }
 
 namespace {
@@ -64,13 +69,47 @@ template <typename JobT> std::unique_ptr<JobT> makeJob(const QString& service, c
     return job;
 }
 
-// The service answered but could not do what was asked; everything else that goes wrong (no
-// backend, a denied or cancelled prompt, a locked or missing collection, which libsecret
-// reports as OtherError or, for a write, EntryNotFound) is the store refusing.
+// The service answered but could not do what was asked (a removal it failed), or it will not:
+// a denied or cancelled prompt, a locked or missing collection, which libsecret reports as
+// AccessDenied or, for a write to a missing collection, OtherError. Its own text ("Object does
+// not exist at path ...") means nothing to a user who pressed Cancel, so the refusal gives ours.
 [[noreturn]] void raise(const QKeychain::Job& job) {
-    if (job.error() == QKeychain::CouldNotDeleteEntry)
+    switch (job.error()) {
+    case QKeychain::CouldNotDeleteEntry:
         throw TransportError(QStringLiteral("Secure store: ") + job.errorString());
-    throw SecureStoreRefused(QStringLiteral("the secret service refused: ") + job.errorString());
+    case QKeychain::NoBackendAvailable:
+        throw SecureStoreRefused(SecureStoreRefused::kNoKeyring);
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        throw SecureStoreRefused(SecureStoreRefused::kLocked);
+    default:
+        throw SecureStoreRefused(SecureStoreRefused::kLockedOrMissing);
+    }
+}
+
+// What the Secret Service holds under one entry, as it says without any prompt.
+enum class Held { nothing, unlocked, locked, unknown };
+
+// Unknown when no Secret Service answers: the keychain then works through another backend
+// (KWallet's own), whose answers are taken as they are.
+QCoro::Task<Held> heldEntry(QString service, QString key) {
+    using Attributes = QMap<QString, QString>;
+    [[maybe_unused]] static const auto registered = qDBusRegisterMetaType<Attributes>();
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    // The attributes that QtKeychain's libsecret backend gives each of its entries.
+    search << QVariant::fromValue(
+        Attributes{{QStringLiteral("user"), key}, {QStringLiteral("server"), service}});
+    const QDBusMessage reply = co_await QDBusConnection::sessionBus().asyncCall(search);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        co_return Held::unknown;
+    const auto items = [&reply](int i) {
+        return qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(i));
+    };
+    if (!items(1).isEmpty())
+        co_return Held::locked;
+    co_return items(0).isEmpty() ? Held::nothing : Held::unlocked;
 }
 
 } // namespace
@@ -79,11 +118,14 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
     co_await m_jobs.passed();
     requireBackend();
     const auto job = co_await finish(makeJob<QKeychain::ReadPasswordJob>(m_service, key));
-    if (job->error() == QKeychain::EntryNotFound)
-        co_return std::nullopt;
-    if (job->error() != QKeychain::NoError)
+    if (job->error() == QKeychain::NoError)
+        co_return job->textData();
+    if (job->error() != QKeychain::EntryNotFound)
         raise(*job);
-    co_return job->textData();
+    // Also what a locked entry reads as once its unlock prompt was cancelled.
+    if (co_await heldEntry(m_service, key) == Held::locked)
+        throw SecureStoreRefused(SecureStoreRefused::kLocked);
+    co_return std::nullopt;
 }
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
@@ -99,7 +141,47 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
 QCoro::Task<> KeychainSecureStore::remove(QString key) {
     co_await m_jobs.passed();
     requireBackend();
+    const Held held = co_await heldEntry(m_service, key);
+    if (held == Held::nothing)
+        co_return;
+    // Reading a locked entry is what makes the keyring ask the user to unlock it; whatever the
+    // answer, the removal then tells whether the entry went.
+    if (held == Held::locked)
+        (void)co_await finish(makeJob<QKeychain::ReadPasswordJob>(m_service, key));
+    co_await deleteEntry(std::move(key));
+}
+
+QCoro::Task<> KeychainSecureStore::removeWithoutPrompt(QString key) {
+    co_await m_jobs.passed();
+    if (!m_reachable)
+        m_reachable = backendReachable();
+    // Without a secret service nothing was ever kept.
+    if (!*m_reachable)
+        co_return;
+    switch (co_await heldEntry(m_service, key)) {
+    case Held::nothing:
+        co_return;
+    case Held::locked:
+        throw SecureStoreRefused(SecureStoreRefused::kLocked);
+    case Held::unlocked:
+    case Held::unknown:
+        break;
+    }
+    co_await deleteEntry(std::move(key));
+}
+
+QCoro::Task<> KeychainSecureStore::deleteEntry(QString key) {
     const auto job = co_await finish(makeJob<QKeychain::DeletePasswordJob>(m_service, key));
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         raise(*job);
+    // A locked entry stays, though the job ends without an error (or as "not found").
+    switch (co_await heldEntry(m_service, key)) {
+    case Held::locked:
+        throw SecureStoreRefused(SecureStoreRefused::kLocked);
+    case Held::unlocked:
+        throw TransportError(QStringLiteral("Secure store: the entry is still there"));
+    case Held::nothing:
+    case Held::unknown:
+        break;
+    }
 }

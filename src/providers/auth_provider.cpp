@@ -11,7 +11,6 @@
 
 #include <QPointer>
 
-#include <cstdio>
 #include <exception>
 
 namespace {
@@ -148,14 +147,13 @@ QCoro::Task<> AuthProvider::logout() {
     emit changed();
 
     // Both entries are attempted; the sign-out itself happens even when the store fails, or the
-    // splash page would stay up for good.
-    std::exception_ptr failure;
+    // splash page would stay up for good. What the store could not remove it keeps from use.
+    bool kept = false;
     for (const QString& key : {kTokenKey, kRememberMeKey}) {
         try {
             co_await m_store.remove(key);
         } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
+            kept = true;
         }
         if (!self)
             co_return;
@@ -166,30 +164,12 @@ QCoro::Task<> AuthProvider::logout() {
     m_rememberMe = false;
     m_isLoading = m_signOutsRunning > 0;
     emit changed();
-
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const AppError& e) {
-            std::fprintf(stderr, "Sign-out could not clear the stored sign-in: %s\n",
-                         qPrintable(e.text()));
-        } catch (...) {
-            std::fputs("Sign-out could not clear the stored sign-in\n", stderr);
-        }
-        std::rethrow_exception(failure);
-    }
+    if (kept)
+        emit storedSignInKept();
 }
 
 void AuthProvider::startLogout() {
-    // logout() has reported its own failure already.
-    startDetached(
-        [](AuthProvider* self) -> QCoro::Task<> {
-            try {
-                co_await self->logout();
-            } catch (...) {
-            }
-        }(this),
-        "Sign-out");
+    startDetached(logout(), "Sign-out");
 }
 
 QCoro::Task<> AuthProvider::fetchUserDetails() {

@@ -52,6 +52,8 @@ public:
 
     // Keeps the token from the sign-in routine and loads the user's details.
     QCoro::Task<> login(QString token, bool rememberMe);
+    // Signs out even when the store cannot remove the kept sign-in; then announces
+    // storedSignInKept() once the sign-out is through.
     QCoro::Task<> logout();
     // Loads profile, sources and lead details; signs the user out when they cannot be loaded or
     // the token has been revoked.
@@ -66,6 +68,9 @@ public:
 
 signals:
     void changed();
+    // A sign-out could not remove the sign-in kept in the secure store (the keyring is locked,
+    // say). The store keeps it from use; the user should hear of it.
+    void storedSignInKept();
 
 private:
     QCoro::Task<> _initAuthState();

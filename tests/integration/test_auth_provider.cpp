@@ -7,6 +7,7 @@
 #include "support/task_helpers.h"
 #include "support/test_tokens.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(UserType)
@@ -296,8 +297,10 @@ private slots:
         auto provider = restored();
         awaitTask(provider->login(token(), true));
         m_announced.clear();
+        QSignalSpy kept(provider.get(), &AuthProvider::storedSignInKept);
         awaitTask(provider->logout());
         QCOMPARE(m_announced, (QList<Snapshot>{{true, true}, {false, false}}));
+        QCOMPARE(kept.count(), 0);
         QVERIFY(!m_store.entries.contains("jwt_token"));
         QVERIFY(!m_store.entries.contains("remember_me"));
         QVERIFY(!provider->rememberMe());
@@ -305,14 +308,28 @@ private slots:
         QCOMPARE(provider->tenantUuid(), std::optional<QString>("4f6c-tenant"));
     }
 
+    // The store's failure is the user's to hear of, once the sign-out is through: the signed-out
+    // pages show first, and the popup over them.
+    void signOutWithFailingStoreStillSignsOut_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("the token") << "jwt_token";
+        QTest::newRow("the choice") << "remember_me";
+    }
     void signOutWithFailingStoreStillSignsOut() {
+        QFETCH(QString, failing);
         auto provider = restored();
         awaitTask(provider->login(token(), true));
-        m_store.failingRemoves = {"jwt_token"};
-        QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(provider->logout()));
+        m_store.failingRemoves = {failing};
+        QList<Snapshot> whenTold;
+        connect(provider.get(), &AuthProvider::storedSignInKept, this, [&] {
+            whenTold.append({provider->isLoading(), provider->jwtToken().has_value()});
+        });
+        awaitTask(provider->logout());
         QVERIFY(!provider->jwtToken());
         QVERIFY(!provider->isLoading());
-        QVERIFY(!m_store.entries.contains("remember_me"));
+        QCOMPARE(whenTold, (QList<Snapshot>{{false, false}}));
+        // The other entry is removed all the same.
+        QCOMPARE(m_store.entries.keys(), QStringList(failing));
     }
 
     void lateDetailsForPreviousUserAreIgnored() {

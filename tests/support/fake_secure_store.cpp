@@ -5,10 +5,18 @@
 
 QCoro::Task<std::optional<QString>> FakeSecureStore::read(QString key) {
     log.append(QStringLiteral("read ") + key);
+    if (beforeRead)
+        co_await beforeRead();
     if (delayMs > 0)
         co_await delay(std::chrono::milliseconds(delayMs));
+    if (failingReads.contains(key))
+        throw TransportError(QStringLiteral("store read failed"));
     const auto it = entries.constFind(key);
-    co_return it == entries.cend() ? std::nullopt : std::optional<QString>(*it);
+    if (it == entries.cend())
+        co_return std::nullopt;
+    if (locked)
+        throw SecureStoreRefused(SecureStoreRefused::kLocked);
+    co_return *it;
 }
 
 QCoro::Task<> FakeSecureStore::write(QString key, QString value) {
@@ -17,6 +25,8 @@ QCoro::Task<> FakeSecureStore::write(QString key, QString value) {
         co_await delay(std::chrono::milliseconds(delayMs));
     if (refusesWrites)
         throw SecureStoreRefused(QStringLiteral("the secret service refused: prompt dismissed"));
+    if (locked)
+        throw SecureStoreRefused(SecureStoreRefused::kLocked);
     if (failingWrites.contains(key))
         throw TransportError(QStringLiteral("store write failed"));
     entries.insert(key, value);
@@ -24,9 +34,20 @@ QCoro::Task<> FakeSecureStore::write(QString key, QString value) {
 
 QCoro::Task<> FakeSecureStore::remove(QString key) {
     log.append(QStringLiteral("remove ") + key);
+    co_await removeEntry(std::move(key));
+}
+
+QCoro::Task<> FakeSecureStore::removeWithoutPrompt(QString key) {
+    log.append(QStringLiteral("remove %1 without prompt").arg(key));
+    co_await removeEntry(std::move(key));
+}
+
+QCoro::Task<> FakeSecureStore::removeEntry(QString key) {
     if (delayMs > 0)
         co_await delay(std::chrono::milliseconds(delayMs));
     if (failingRemoves.contains(key))
         throw TransportError(QStringLiteral("store delete failed"));
+    if (locked && entries.contains(key))
+        throw SecureStoreRefused(SecureStoreRefused::kLocked);
     entries.remove(key);
 }

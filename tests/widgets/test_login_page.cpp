@@ -26,6 +26,7 @@
 #include "support/screenshot.h"
 #include "support/stderr_capture.h"
 #include "support/task_helpers.h"
+#include "support/temp_preferences.h"
 #include "theme/dark_theme.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ class TestLoginPage : public QObject {
     std::unique_ptr<FakeService> m_service;
     std::optional<ScopedApiSettings> m_settings;
     std::unique_ptr<FakeSecureStore> m_store;
+    TempPreferences m_preferences;
     std::unique_ptr<FallbackSecureStore> m_keyringOrMemory; // over m_store, when a test asks
     std::unique_ptr<FakeClock> m_clock;
     NotificationScheduler m_scheduler;
@@ -299,7 +301,7 @@ private slots:
     // missing) does not stop the sign-in: the run keeps it in memory and says so once.
     void aRefusingKeyringStillSignsIn() {
         m_store->refusesWrites = true;
-        m_keyringOrMemory = std::make_unique<FallbackSecureStore>(*m_store);
+        m_keyringOrMemory = std::make_unique<FallbackSecureStore>(*m_store, m_preferences.opener());
         StderrCapture capture;
         start(m_keyringOrMemory.get());
         QTest::mouseClick(page()->rememberMeSwitch(), Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "core/app_error.h"
 #include "core/clock.h"
+#include "core/preferences.h"
 #include "shell/notifications/notification_error.h"
 #include "shell/notifications/notification_service.h"
 #include "shell/notifications/reminder_messages.h"
@@ -34,11 +35,8 @@ NotificationScheduler::NotificationScheduler(Services services)
 NotificationScheduler::~NotificationScheduler() = default;
 
 NotificationScheduler& NotificationScheduler::instance() {
-    static NotificationScheduler scheduler({NotificationService::instance(), Clock::system(), [] {
-                                                return std::make_unique<QSettings>(
-                                                    QSettings::UserScope, QStringLiteral("Wembra"),
-                                                    QStringLiteral("Ask Wembra AI"));
-                                            }});
+    static NotificationScheduler scheduler(
+        {NotificationService::instance(), Clock::system(), preferences::open});
     return scheduler;
 }
 
