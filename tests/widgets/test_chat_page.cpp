@@ -1,11 +1,13 @@
 #include "components/animated_logo_widget.h"
 #include "components/custom_popup_dialog.h"
 #include "components/text_hover_button.h"
+#include "core/gate.h"
 #include "core/http_transport.h"
 #include "features/chat/dashboard/dashboard_page.h"
 #include "features/chat/page/chat_page.h"
 #include "features/chat/page/mini_button_widget.h"
 #include "features/chat/page/streaming_bubble.h"
+#include "features/chat/page/streaming_bubble_sync.h"
 #include "features/chat/page/styled_text_input.h"
 #include "support/chat_fixture.h"
 #include "support/screenshot.h"
@@ -479,6 +481,70 @@ private slots:
         QVERIFY2(handlePixels(thumbColumn) > 6 * 24, qPrintable(QString::number(bar->width())));
         QCOMPARE(handlePixels(QRect(place.right() - 6, place.top(), 7, place.height())), 0);
         QCOMPARE(handlePixels(QRect(place.left(), place.top(), place.width(), 4)), 0);
+    }
+
+    // A question is never lost: the box keeps its text while the token is read and until the
+    // question is on the conversation; when the token cannot be had, the chat's send failure
+    // popup says so and the text stays. Text typed while the token is read stays too.
+    void aQuestionIsKeptUntilItIsSent_data() {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("typedMeanwhile");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("sent, button") << "ready" << false << "" << true;
+        QTest::newRow("sent, Enter") << "ready" << true << "" << true;
+        QTest::newRow("the read fails, button") << "failing" << false << "" << false;
+        QTest::newRow("the read fails, Enter") << "failing" << true << "" << false;
+        QTest::newRow("no token, button") << "empty" << false << "" << false;
+        QTest::newRow("no token, Enter") << "empty" << true << "" << false;
+        QTest::newRow("typed on meanwhile, button") << "ready" << false << " And costs?" << true;
+        QTest::newRow("typed on meanwhile, Enter") << "ready" << true << " And costs?" << true;
+        QTest::newRow("typed on, the read fails") << "failing" << true << " And costs?" << false;
+    }
+    void aQuestionIsKeptUntilItIsSent() {
+        QFETCH(QString, store);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, typedMeanwhile);
+        QFETCH(bool, sent);
+        if (store == QLatin1String("failing"))
+            m_f->store.failingReads = {QStringLiteral("jwt_token")};
+        else if (store == QLatin1String("empty"))
+            m_f->store.entries.clear();
+        Gate tokenRead;
+        tokenRead.close();
+        m_f->store.beforeRead = [&tokenRead]() -> QCoro::Task<> {
+            co_await tokenRead.passed();
+        };
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Ok")).event(done("a")));
+
+        const QString question = QStringLiteral("Sales?");
+        QTest::keyClicks(box()->field(), question);
+        if (byEnter)
+            pressEnter();
+        else
+            QTest::mouseClick(box()->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_f->store.log.filter("read jwt_token").size(), 2); // the restart's, this
+        QCOMPARE(box()->text(), question);
+        QTest::keyClicks(box()->field(), typedMeanwhile);
+        tokenRead.open();
+
+        const QString left =
+            typedMeanwhile.isEmpty() && sent ? QString() : question + typedMeanwhile;
+        if (sent) {
+            QTRY_COMPARE(m_chat->messages().size(), 2);
+            QCOMPARE(m_chat->messages().constFirst().text, question);
+            QCOMPARE(box()->text(), left);
+            QVERIFY(!openPopup());
+        } else {
+            QTRY_VERIFY(openPopup());
+            QCOMPARE(openPopup()->title(), StreamingBubbleSync::kSendFailedTitle);
+            QCOMPARE(openPopup()->message(), StreamingBubbleSync::kSendFailedMessage);
+            QCOMPARE(box()->text(), left);
+            QVERIFY(m_chat->messages().isEmpty());
+            QVERIFY(!m_chat->isLoading());
+        }
+        closePopups();
+        m_f->store.beforeRead = nullptr;
     }
 
     void imageButton_data() {

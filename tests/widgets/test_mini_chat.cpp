@@ -1,6 +1,10 @@
+#include "components/custom_popup_dialog.h"
+#include "components/text_hover_button.h"
+#include "core/gate.h"
 #include "features/chat/chat_message_view.h"
 #include "features/chat/page/ask_wembra_ai_tab.h"
 #include "features/chat/page/shimmer_label.h"
+#include "features/chat/page/streaming_bubble_sync.h"
 #include "features/mini_chat/logo_button_page.h"
 #include "features/mini_chat/mini_chat_body.h"
 #include "features/mini_chat/mini_chat_bubble.h"
@@ -14,6 +18,7 @@
 #include "support/task_helpers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -44,6 +49,12 @@ class TestMiniChat : public QObject {
     TrayMiniChatPage* m_page = nullptr;
 
     MiniChatBody* body() { return m_page->body(); }
+    static CustomPopupDialog* openPopup() {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* popup = qobject_cast<CustomPopupDialog*>(widget); popup && popup->isVisible())
+                return popup;
+        return nullptr;
+    }
     void type(const QString& text) { body()->field()->setPlainText(text); }
     void pressEnter() { QTest::keyClick(body()->field(), Qt::Key_Return); }
     int questions() const {
@@ -164,6 +175,66 @@ private slots:
             QTRY_VERIFY(m_f->chat.connections().constFirst()->clientFrames().size() >= 2);
         }
         QCOMPARE(int(body()->bubbles().size()), int(m_chat->messages().size()));
+    }
+
+    // As on the chat page, the field keeps the question until it is on the conversation (and
+    // what is typed meanwhile), and a token that cannot be had shows the send failure popup.
+    void aQuestionIsKeptUntilItIsSent_data() {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("typedMeanwhile");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("sent, button") << "ready" << false << "" << true;
+        QTest::newRow("sent, Enter") << "ready" << true << "" << true;
+        QTest::newRow("the read fails, button") << "failing" << false << "" << false;
+        QTest::newRow("the read fails, Enter") << "failing" << true << "" << false;
+        QTest::newRow("no token, Enter") << "empty" << true << "" << false;
+        QTest::newRow("typed on meanwhile") << "ready" << true << " And costs?" << true;
+    }
+    void aQuestionIsKeptUntilItIsSent() {
+        QFETCH(QString, store);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, typedMeanwhile);
+        QFETCH(bool, sent);
+        if (store == QLatin1String("failing"))
+            m_f->store.failingReads = {QStringLiteral("jwt_token")};
+        else if (store == QLatin1String("empty"))
+            m_f->store.entries.clear();
+        Gate tokenRead;
+        tokenRead.close();
+        m_f->store.beforeRead = [&tokenRead]() -> QCoro::Task<> {
+            co_await tokenRead.passed();
+        };
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Ok")).event(done("a")));
+
+        const QString question = QStringLiteral("Sales?");
+        QTest::keyClicks(body()->field(), question);
+        if (byEnter)
+            pressEnter();
+        else
+            QTest::mouseClick(body()->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_f->store.log.filter("read jwt_token").size(), 2); // the restart's, this
+        QCOMPARE(body()->field()->toPlainText(), question);
+        QTest::keyClicks(body()->field(), typedMeanwhile);
+        tokenRead.open();
+
+        const QString left =
+            typedMeanwhile.isEmpty() && sent ? QString() : question + typedMeanwhile;
+        if (sent) {
+            QTRY_COMPARE(m_chat->messages().size(), 2);
+            QCOMPARE(m_chat->messages().constFirst().text, question);
+            QCOMPARE(body()->field()->toPlainText(), left);
+            QVERIFY(!openPopup());
+        } else {
+            QTRY_VERIFY(openPopup());
+            QCOMPARE(openPopup()->title(), StreamingBubbleSync::kSendFailedTitle);
+            QCOMPARE(openPopup()->message(), StreamingBubbleSync::kSendFailedMessage);
+            QCOMPARE(body()->field()->toPlainText(), left);
+            QVERIFY(m_chat->messages().isEmpty());
+            QTest::mouseClick(openPopup()->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY(!openPopup());
+        }
+        m_f->store.beforeRead = nullptr;
     }
 
     // One conversation: what is asked in the mini chat is on the chat page, answer included.

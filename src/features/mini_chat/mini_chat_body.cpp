@@ -223,16 +223,18 @@ void MiniChatBody::scrollToEnd() {
 QCoro::Task<> MiniChatBody::send() {
     if (m_answer->stopInsteadOfSend())
         co_return;
-    const QString question = m_field->toPlainText().trimmed();
+    const QString typed = m_field->toPlainText();
+    const QString question = typed.trimmed();
     if (question.isEmpty())
         co_return;
     const QPointer<MiniChatBody> self(this);
     m_follower->follow();
-    m_field->clear();
-    // What sendMessage gives back is not shown here.
-    (void)co_await m_chat.sendMessage(question);
+    const bool sent = co_await m_answer->sendQuestion(question, this);
     if (!self)
         co_return;
+    // The field keeps the question until it is on the conversation, and text typed meanwhile.
+    if (sent && m_field->toPlainText() == typed)
+        m_field->clear();
     scrollToEnd();
 }
 

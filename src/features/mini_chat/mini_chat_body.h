@@ -26,7 +26,7 @@ public:
     explicit MiniChatBody(ChatProvider& chat, QWidget* parent = nullptr);
 
     // The send button and the Enter key: stop the answer that streams, or send the field's
-    // trimmed text when there is one and no exchange runs.
+    // trimmed text when there is one and no exchange runs; the field keeps it until it is sent.
     QCoro::Task<> send();
 
     bool autoScroll() const;

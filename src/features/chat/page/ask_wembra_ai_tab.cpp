@@ -227,41 +227,34 @@ void AskWembraAITab::send() {
     if (m_answer->stopInsteadOfSend())
         return;
     m_input->field()->clearFocus();
-    const QString question = m_input->text().trimmed();
+    const QString typed = m_input->text();
+    const QString question = typed.trimmed();
     if (!question.isEmpty()) {
         m_follower->follow();
-        // What sendMessage gives back is not shown on this path.
-        startDetached(m_chat.sendMessage(question), "Send button");
-        m_input->setText(QString());
+        startDetached(ask(question, typed), "Send button");
     }
     scrollToEnd();
 }
 
 QCoro::Task<> AskWembraAITab::submit() {
-    const QPointer<AskWembraAITab> self(this);
     m_follower->follow();
-    const QString question = m_input->text();
-    if (!question.isEmpty() && !m_chat.isLoading()) {
-        bool failed = false;
-        try {
-            (void)co_await m_chat.sendMessage(question);
-        } catch (const std::exception&) {
-            failed = true;
-        }
-        if (!self)
-            co_return;
-        if (failed) {
-            startDetached(
-                CustomPopupDialog::show(this,
-                                        QStringLiteral("There was a problem sending your message, "
-                                                       "please try again or contact your "
-                                                       "administrator."),
-                                        QStringLiteral("Message Send Failed")),
-                "Send failure popup");
-        } else {
-            m_input->field()->clearFocus();
-            m_input->setText(QString());
-        }
+    const QString typed = m_input->text();
+    if (typed.isEmpty() || m_chat.isLoading()) {
+        scrollToEnd();
+        co_return;
+    }
+    co_await ask(typed, typed);
+}
+
+QCoro::Task<> AskWembraAITab::ask(QString question, QString typed) {
+    const QPointer<AskWembraAITab> self(this);
+    const bool sent = co_await m_answer->sendQuestion(std::move(question), this);
+    if (!self)
+        co_return;
+    // Text typed meanwhile is the user's next question, not this one.
+    if (sent && m_input->text() == typed) {
+        m_input->field()->clearFocus();
+        m_input->setText(QString());
     }
     scrollToEnd();
 }

@@ -55,6 +55,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Sends the question and empties the box once it is on the conversation (typed: the box's
+    // text when it was sent).
+    QCoro::Task<> ask(QString question, QString typed);
     void appendView(qsizetype index);
     void clearViews();
     void refresh();

@@ -1,10 +1,15 @@
 #include "features/chat/page/streaming_bubble_sync.h"
 
+#include "components/custom_popup_dialog.h"
+#include "core/task_utils.h"
 #include "features/chat/page/list_end_follower.h"
 #include "providers/chat_provider.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <exception>
 
 namespace {
 
@@ -58,4 +63,24 @@ bool StreamingBubbleSync::stopInsteadOfSend() {
     if (action == SendAction::stop)
         m_chat.stopStreaming();
     return action != SendAction::send;
+}
+
+QCoro::Task<bool> StreamingBubbleSync::sendQuestion(QString question, QWidget* screen) {
+    // Nothing of this object is touched once the question is under way: the screen may go.
+    const QPointer<QWidget> shown(screen);
+    std::optional<QString> reply;
+    bool failed = false;
+    try {
+        reply = co_await m_chat.sendMessage(std::move(question));
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (reply == ChatProvider::kBusy)
+        co_return false;
+    // The other replies (a socket that cannot be opened) come with the question on the list.
+    failed = failed || reply == ChatProvider::kAuthenticationRequired;
+    if (failed && shown)
+        startDetached(CustomPopupDialog::show(shown, kSendFailedMessage, kSendFailedTitle),
+                      "Send failure popup");
+    co_return !failed;
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include <functional>
 
 class ChatProvider;
@@ -11,8 +13,8 @@ class QWidget;
 
 // What the chat page's tab and the mini chat share about the answer in progress: their
 // streaming bubble, shown while the answer streams (filled before it shows) and brought up to
-// date at most once a frame, the list kept at its end meanwhile; and what the send button does
-// while an exchange runs.
+// date at most once a frame, the list kept at its end meanwhile; what the send button does
+// while an exchange runs; and how a question from the box is sent.
 class StreamingBubbleSync : public QObject {
     Q_OBJECT
 
@@ -45,6 +47,17 @@ public:
     // A press of the send button while an exchange runs: stops the answer that streams, does
     // nothing while one is awaited, and gives true. False when no exchange runs.
     bool stopInsteadOfSend();
+
+    static inline const QString kSendFailedTitle = QStringLiteral("Message Send Failed");
+    static inline const QString kSendFailedMessage =
+        QStringLiteral("There was a problem sending your message, please try again or contact "
+                       "your administrator.");
+
+    // Sends a question from the box; true once it is on the conversation, and only then may the
+    // box let its text go. When the token cannot be had (the store fails, or holds none), the
+    // send failure popup shows over the screen and nothing is sent. False without a popup when
+    // another exchange came first.
+    QCoro::Task<bool> sendQuestion(QString question, QWidget* screen);
 
 private:
     void scheduleUpdate();
