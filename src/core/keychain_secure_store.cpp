@@ -158,7 +158,10 @@ QCoro::Task<> KeychainSecureStore::removeWithoutPrompt(QString key) {
     // Without a secret service nothing was ever kept.
     if (!*m_reachable)
         co_return;
-    switch (co_await heldEntry(m_service, key)) {
+    // Awaited apart from the switch: GCC 12 resumes a freed frame after a co_await in its
+    // condition.
+    const Held held = co_await heldEntry(m_service, key);
+    switch (held) {
     case Held::nothing:
         co_return;
     case Held::locked:
@@ -175,7 +178,8 @@ QCoro::Task<> KeychainSecureStore::deleteEntry(QString key) {
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         raise(*job);
     // A locked entry stays, though the job ends without an error (or as "not found").
-    switch (co_await heldEntry(m_service, key)) {
+    const Held held = co_await heldEntry(m_service, key); // apart from the switch, as above
+    switch (held) {
     case Held::locked:
         throw SecureStoreRefused(SecureStoreRefused::kLocked);
     case Held::unlocked:

@@ -10,6 +10,7 @@
 #include "support/test_tokens.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -79,6 +80,32 @@ QDBusObjectPath defaultCollection() {
     return qdbus_cast<QDBusObjectPath>(reply.arguments().value(0));
 }
 
+void lock() {
+    const QDBusMessage locked =
+        callSecrets(kSecretsPath, kSecretService, QStringLiteral("Lock"),
+                    {QVariant::fromValue(QList<QDBusObjectPath>{defaultCollection()})});
+    QCOMPARE(locked.type(), QDBusMessage::ReplyMessage);
+}
+
+// Unlocks the keyring with its password (the one scripts/with-secret-service gave it), as the
+// keyring's own unlock at login does, without a prompt.
+void unlock() {
+    const QDBusMessage session =
+        callSecrets(kSecretsPath, kSecretService, QStringLiteral("OpenSession"),
+                    {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
+    QCOMPARE(session.type(), QDBusMessage::ReplyMessage);
+    QDBusArgument password;
+    password.beginStructure();
+    password << qdbus_cast<QDBusObjectPath>(session.arguments().value(1)) << QByteArray()
+             << QByteArrayLiteral("test") << QStringLiteral("text/plain");
+    password.endStructure();
+    const QDBusMessage unlocked = callSecrets(
+        kSecretsPath, QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+        QStringLiteral("UnlockWithMasterPassword"),
+        {QVariant::fromValue(defaultCollection()), QVariant::fromValue(password)});
+    QVERIFY2(unlocked.type() == QDBusMessage::ReplyMessage, qPrintable(unlocked.errorMessage()));
+}
+
 QString lockedWarning() {
     return QStringLiteral("warning: the keyring is locked and its password prompt was cancelled; "
                           "the sign-in is kept for this run only");
@@ -89,7 +116,7 @@ QString lockedWarning() {
 // The keychain against a real secret service (gnome-keyring on a session bus of its own) that is
 // locked and whose prompts the user cancels: refusals are failures, never missing entries, and
 // a sign-out that cannot remove the kept sign-in says so and keeps it from the next start.
-// The functions run in order: the first locks the keyring, the last removes its collection.
+// The functions run in order: the last removes the keyring's collection.
 class TestKeychainRefusals : public QObject {
     Q_OBJECT
 
@@ -112,10 +139,20 @@ private slots:
         QCOMPARE(m_prompter.prompts, 0);
     }
 
-    // Signed in with "Remember me" while the keyring was open; locked before the sign-out, whose
-    // unlock prompt the user cancels: the run signs out, the user is told, and the next start,
-    // whose prompt is cancelled too, starts signed out without using the kept token.
+    // Signed in with "Remember me" while the keyring was open, then locked: the user cancels
+    // each unlock prompt, whether the first comes at the sign-out or at an earlier read of the
+    // token. The run signs out, the user is told, and the next start, whose prompt is cancelled
+    // too, starts signed out without using the kept token.
+    void signOutFromALockedKeyring_data() {
+        QTest::addColumn<bool>("readFirst");
+        QTest::addColumn<int>("signOutPrompts");
+        QTest::newRow("locked at the sign-out") << false << 1;
+        QTest::newRow("refused before the sign-out") << true << 0;
+    }
     void signOutFromALockedKeyring() {
+        QFETCH(bool, readFirst);
+        QFETCH(int, signOutPrompts);
+        unlock();
         ServiceFixture rest;
         rest.service.on("GET", kProfilePath, ScriptedResponse::json(200, R"({"user_type":30})"));
         rest.service.on("GET", kClientPath,
@@ -123,7 +160,7 @@ private slots:
         TempPreferences preferences;
         FakeClock clock;
         NotificationScheduler scheduler;
-        const QString service = m_service + QStringLiteral("-session");
+        const QString service = m_service + QStringLiteral("-") + QTest::currentDataTag();
         const QString token = makeJwt(
             {{"exp", clock.seconds() + 3600}, {"iat", clock.seconds() - 60}, {"name", "Ana Lee"}});
         StderrCapture capture;
@@ -136,20 +173,25 @@ private slots:
             QCOMPARE(auth.jwtToken(), std::optional<QString>(token));
             QCOMPARE(awaitTask(keychain.read("remember_me")), std::optional<QString>("true"));
 
-            const QDBusMessage locked =
-                callSecrets(kSecretsPath, kSecretService, QStringLiteral("Lock"),
-                            {QVariant::fromValue(QList<QDBusObjectPath>{defaultCollection()})});
-            QCOMPARE(locked.type(), QDBusMessage::ReplyMessage);
+            lock();
+            int before = m_prompter.prompts;
+            if (readFirst) {
+                // What the run held stays in use once the keyring refuses.
+                QCOMPARE(awaitTask(store.read("jwt_token")), std::optional<QString>(token));
+                QCOMPARE(m_prompter.prompts - before, 1);
+                before = m_prompter.prompts;
+            }
             QSignalSpy kept(&auth, &AuthProvider::storedSignInKept);
             awaitTask(auth.logout());
             QVERIFY(!auth.jwtToken());
             QVERIFY(!auth.isLoading());
             QCOMPARE(kept.count(), 1);
-            QCOMPARE(m_prompter.prompts, 1); // asked once to unlock, cancelled
+            QCOMPARE(m_prompter.prompts - before, signOutPrompts);
             QCOMPARE(awaitTask(store.read("jwt_token")), std::nullopt);
         }
         const int profileLoads = int(rest.service.requestsTo(kProfilePath).size());
         {
+            const int before = m_prompter.prompts;
             KeychainSecureStore keychain(service);
             FallbackSecureStore store(keychain, preferences.opener());
             AuthProvider auth({store, clock, scheduler});
@@ -157,7 +199,7 @@ private slots:
             QVERIFY(!auth.jwtToken());
             QVERIFY(!auth.rememberMe());
             QCOMPARE(int(rest.service.requestsTo(kProfilePath).size()), profileLoads);
-            QCOMPARE(m_prompter.prompts, 2);
+            QCOMPARE(m_prompter.prompts - before, 1);
         }
         // The keyring's own words ("Object does not exist at path ...") never reach the user.
         QCOMPARE(capture.lines().filter("warning:"),
@@ -193,6 +235,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, outcome);
         QFETCH(int, prompts);
+        lock();
         KeychainSecureStore keychain(m_service);
         const int before = m_prompter.prompts;
         Outcome got = Outcome::done;
