@@ -57,6 +57,7 @@ ReportFormTab::ReportFormTab(QWidget* parent)
     m_filterLayout->setContentsMargins(0, 0, 0, 0);
     m_filterLayout->setSpacing(15);
     column->addWidget(m_filterArea);
+    m_filterArea->hide(); // until a tool with filters is chosen
     m_frequency = field(tr("Frequency"));
     column->addStretch(1);
     m_scroll->setWidget(content);

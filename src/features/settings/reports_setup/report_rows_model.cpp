@@ -328,14 +328,10 @@ void ReportTableView::fitColumns() {
     using Column = ReportRowsModel::Column;
     const QFont font = darkTheme().text.bodyMedium;
     const QFontMetrics cells(font);
-    const QFontMetrics headings(
-        m_model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
     report_columns::Needs needs;
     for (int column = 0; column < kCount; ++column) {
-        const QString heading =
-            m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        int natural = headings.horizontalAdvance(heading);
-        int least = natural;
+        int natural = 0;
+        int least = 0;
         for (int row = 0; row < m_model->rowCount(); ++row) {
             const QString text = m_model->index(row, column).data().toString();
             natural = std::max(natural, cells.horizontalAdvance(text));
@@ -348,9 +344,11 @@ void ReportTableView::fitColumns() {
             natural = least = 2 * kIconSize + 12;
         else if (column != Column::tool && column != Column::tenant)
             least = natural;
-        // The gap, and a pixel either side for the text's rounding.
-        needs.natural[size_t(column)] = natural + kGap + 2;
-        needs.least[size_t(column)] = least + kGap + 2;
+        // The gap, and a pixel either side for the text's rounding; never narrower than the
+        // header's own measure of its heading.
+        const int heading = horizontalHeader()->sectionSizeHint(column);
+        needs.natural[size_t(column)] = std::max(heading, natural + kGap + 2);
+        needs.least[size_t(column)] = std::max(heading, least + kGap + 2);
     }
     const report_columns::Widths widths = report_columns::fit(needs, viewport()->width());
     for (int column = 0; column < kCount; ++column)
