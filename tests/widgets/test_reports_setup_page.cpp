@@ -10,6 +10,7 @@
 #include "core/plain_tool_tip.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/reports_setup/report_filter_controls.h"
+#include "features/settings/reports_setup/report_form.h"
 #include "features/settings/reports_setup/report_form_tab.h"
 #include "features/settings/reports_setup/report_list_tab.h"
 #include "features/settings/reports_setup/report_rows_model.h"
@@ -109,9 +110,10 @@ class TestReportsSetupPage : public QObject {
         return m_page;
     }
     bool settled() const {
+        const auto& dynamic = m_page->form().dynamic;
         return !m_page->isLoading() && !m_page->reportsLoading() &&
-               std::none_of(m_page->dynamicLoading().begin(), m_page->dynamicLoading().end(),
-                            [](bool loading) { return loading; });
+               std::none_of(dynamic.begin(), dynamic.end(),
+                            [](const DynamicFilter& filter) { return filter.loading; });
     }
     bool waitSettled() {
         return QTest::qWaitFor([this] { return settled(); }, 5000);
@@ -224,7 +226,7 @@ class TestReportsSetupPage : public QObject {
     // Opens a row of the report list for editing and waits until the form is filled.
     bool editRow(int row) {
         return showList() && clickRow(row, Action::edit) &&
-               QTest::qWaitFor([this] { return m_page->editingRow() && settled(); }, 5000);
+               QTest::qWaitFor([this] { return m_page->form().editingRow && settled(); }, 5000);
     }
     bool closeTopPopup() {
         CustomPopupDialog* popup = m_f->topPopup();
@@ -254,21 +256,23 @@ class TestReportsSetupPage : public QObject {
             if (set)
                 out.append(name);
         };
-        add(m_page->selectedSource().has_value(), "source");
-        add(m_page->selectedBoard().has_value(), "board");
-        add(m_page->selectedSprint().has_value(), "sprint");
-        add(m_page->selectedTenant().has_value(), "tenant");
-        add(!m_page->sourceTools().empty(), "tools");
-        add(m_page->selectedTool().has_value(), "tool");
-        add(m_page->selectedFrequency().has_value(), "frequency");
-        const Json& values = m_page->filterValues();
+        add(m_page->form().source.has_value(), "source");
+        add(m_page->form().board.has_value(), "board");
+        add(m_page->form().sprint.has_value(), "sprint");
+        add(m_page->form().tenant.has_value(), "tenant");
+        add(!m_page->form().tools.empty(), "tools");
+        add(m_page->form().tool.has_value(), "tool");
+        add(m_page->form().frequency.has_value(), "frequency");
+        const Json& values = m_page->form().filterValues;
         add(values.value("status", Json()) == parse(R"(["todo"])") ||
                 values.value("days", Json()) == "60",
             "select filter");
         add(values.value("assignees", Json()) == parse(R"(["a2"])") ||
                 values.value("contacts", Json()) == parse(R"(["c1"])"),
             "dynamic filter");
-        add(!m_page->dynamicOptions().empty(), "options");
+        add(std::any_of(m_page->form().dynamic.begin(), m_page->form().dynamic.end(),
+                        [](const DynamicFilter& filter) { return !filter.loading; }),
+            "options");
         return out;
     }
     // Whether the drop-downs show the choices, as the user reads them.
@@ -307,7 +311,7 @@ private slots:
         QCOMPARE(m_page->connectedSources(), QStringList({"atlassian", "xero", "google_drive"}));
         QCOMPARE(m_page->tabBar()->tabText(0), "Create Report");
         QCOMPARE(m_page->tabBar()->tabText(1), "View Reports");
-        QCOMPARE(m_page->frequencyChoices().size(), std::size_t(2));
+        QCOMPARE(m_page->catalogue().frequencyChoices.size(), std::size_t(2));
         QCOMPARE(m_page->reports().size(), std::size_t(2));
         QVERIFY(!form()->toolField()->isEnabled());
         QVERIFY(!form()->frequencyField()->isEnabled());
@@ -323,7 +327,7 @@ private slots:
         QCOMPARE(offered, (QStringList{"Atlassian", "Xero", "Google Drive"}));
         source->close();
         QVERIFY(pickAndSettle(source, "Google Drive"));
-        QCOMPARE(m_page->selectedSource(), "google_drive");
+        QCOMPARE(m_page->form().source, "google_drive");
         QCOMPARE(source->currentText(), "Google Drive");
         // It has no tools and no tenants.
         QVERIFY(!form()->toolField()->isEnabled());
@@ -389,12 +393,12 @@ private slots:
         if (choice == "same source")
             QCOMPARE(requestsUnderWay(), 0);
         QCOMPARE(held(), kept);
-        QCOMPARE(m_page->editingRow().has_value(), false);
+        QCOMPARE(m_page->form().editingRow.has_value(), false);
         // "Add tool" waits for a frequency again.
         QCOMPARE(form()->submitButton()->isActive(), kept.contains("frequency"));
         if (choice == "tenant") {
             // Its dynamic selections are emptied and reloaded for the new tenant.
-            QCOMPARE(m_page->filterValues().at("contacts").dump(), "[]");
+            QCOMPARE(m_page->form().filterValues.at("contacts").dump(), "[]");
             QTRY_VERIFY(!m_f->service.requestsTo(kContacts).isEmpty());
             QCOMPARE(tenantOf(m_f->service.requestsTo(kContacts).first()), "t2");
         }
@@ -407,29 +411,29 @@ private slots:
         open();
         QVERIFY(pickAndSettle(form()->sourceField(), "Atlassian"));
         QVERIFY(pickAndSettle(form()->toolField(), "Sprint summary"));
-        QCOMPARE(m_page->filterValues().dump(), R"({"status":[],"priority":"all","assignees":[]})");
+        QCOMPARE(m_page->form().filterValues.dump(), R"({"status":[],"priority":"all","assignees":[]})");
         auto* priority = control<SingleSelectFilter>("priority");
         QCOMPARE(priority->field()->currentText(), "All priorities");
         QVERIFY(control<MultiSelectFilter>("status")->allLabel()->isVisible());
         // Chips pressed by the user take room for their tick.
         QVERIFY(toggleChip("status", 0));
         QVERIFY(toggleChip("status", 2));
-        QCOMPARE(m_page->filterValues().at("status").dump(), R"(["todo","done"])");
+        QCOMPARE(m_page->form().filterValues.at("status").dump(), R"(["todo","done"])");
         auto* status = control<MultiSelectFilter>("status");
         QVERIFY(!status->allLabel()->isVisible());
         for (FilterChip* chip : status->chips())
             QTRY_COMPARE(chip->width(), chip->sizeHint().width());
         QVERIFY(toggleChip("status", 0));
-        QCOMPARE(m_page->filterValues().at("status").dump(), R"(["done"])");
+        QCOMPARE(m_page->form().filterValues.at("status").dump(), R"(["done"])");
         QVERIFY(pick(priority->field(), "High"));
-        QCOMPARE(m_page->filterValues().at("priority").dump(), R"("high")");
+        QCOMPARE(m_page->form().filterValues.at("priority").dump(), R"("high")");
         // The same tool chosen again starts from its defaults.
         QVERIFY(pickAndSettle(form()->toolField(), "Sprint summary"));
-        QCOMPARE(m_page->filterValues().dump(), R"({"status":[],"priority":"all","assignees":[]})");
+        QCOMPARE(m_page->form().filterValues.dump(), R"({"status":[],"priority":"all","assignees":[]})");
         QCOMPARE(control<SingleSelectFilter>("priority")->field()->currentText(), "All priorities");
         // A tool without filters starts with none and shows no filter controls.
         QVERIFY(pickAndSettle(form()->toolField(), "Plain"));
-        QCOMPARE(m_page->filterValues().dump(), "{}");
+        QCOMPARE(m_page->form().filterValues.dump(), "{}");
         QVERIFY(!m_page->filterControl("status"));
         QVERIFY(!form()->filterArea()->isVisible());
     }
@@ -443,7 +447,7 @@ private slots:
         m_contactsDelay = 300;
         QVERIFY(pick(form()->toolField(), "Invoices"));
         QTRY_COMPARE(m_f->service.requestsTo(kContacts).size(), 1);
-        QCOMPARE(m_page->dynamicLoading().value("contacts"), true);
+        QCOMPARE(m_page->form().dynamic.value("contacts").loading, true);
         QVERIFY(m_f->service.requestsTo(kGroups).isEmpty()); // not before contacts is done
         QCOMPARE(m_f->service.requestsTo(kContacts).first().query,
                  QByteArray("active=1&tenant_id=t1"));
@@ -454,13 +458,13 @@ private slots:
         // The late answer for the first tenant arrives after the second tenant's round.
         QVERIFY(pick(form()->tenantField(), "South"));
         QTRY_VERIFY(settled() && requestsUnderWay() == 0);
-        QCOMPARE(m_page->dynamicOptions().at("contacts").dump(),
+        QCOMPARE(m_page->form().dynamic.value("contacts").options.dump(),
                  R"([{"id":"c2","name":"Bayview"}])");
         QCOMPARE(m_f->service.requestsTo(kGroups).size(), 1); // the first round stopped
         QCOMPARE(tenantOf(m_f->service.requestsTo(kGroups).first()), "t2");
-        QCOMPARE(m_page->dynamicErrors().value("groups"), "Could not load groups");
-        QCOMPARE(m_page->dynamicErrors().value("outside"), "Could not load Outside");
-        QVERIFY(!m_page->dynamicErrors().contains("contacts"));
+        QCOMPARE(m_page->form().dynamic.value("groups").error, "Could not load groups");
+        QCOMPARE(m_page->form().dynamic.value("outside").error, "Could not load Outside");
+        QVERIFY(!m_page->form().dynamic.value("contacts").error);
         for (const RecordedRequest& r : m_f->service.requests())
             QVERIFY2(!r.path.contains("evil"), qPrintable(r.path));
         auto* outside = control<DynamicSelectFilter>("outside");
@@ -478,7 +482,7 @@ private slots:
         QAbstractItemView* list = contacts->suggestions()->view();
         QVERIFY(user_input::click(list->viewport(),
                                   list->visualRect(list->model()->index(0, 0)).center()));
-        QTRY_COMPARE(m_page->filterValues().at("contacts").dump(), R"(["c2"])");
+        QTRY_COMPARE(m_page->form().filterValues.at("contacts").dump(), R"(["c2"])");
         contacts = control<DynamicSelectFilter>("contacts");
         QCOMPARE(textsOf(contacts->chips()), QStringList{"Bayview"});
         QCOMPARE(contacts->searchField()->placeholderText(), "Search contacts...");
@@ -489,7 +493,7 @@ private slots:
         QAccessible::queryAccessibleInterface(contacts->chips().first())
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(m_page->filterValues().at("contacts").dump(), "[]");
+        QTRY_COMPARE(m_page->form().filterValues.at("contacts").dump(), "[]");
         QCOMPARE(control<DynamicSelectFilter>("contacts")->offeredNames(), QStringList{"Bayview"});
     }
 
@@ -624,8 +628,8 @@ private slots:
         QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(table->currentIndex().row(), 0);
         QTest::keyClick(table, Qt::Key_Return);
-        QTRY_VERIFY(m_page->editingRow().has_value());
-        QCOMPARE(m_page->editingRow()->value("tool_name", ""), "sprint");
+        QTRY_VERIFY(m_page->form().editingRow.has_value());
+        QCOMPARE(m_page->form().editingRow->value("tool_name", ""), "sprint");
         QCOMPARE(m_page->tabBar()->currentIndex(), 0);
         QTRY_VERIFY(settled());
     }
@@ -680,8 +684,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         if (button == 0) {
-            QTRY_VERIFY(m_page->editingRow().has_value());
-            QCOMPARE(m_page->editingRow()->value("tool_name", ""), "sprint");
+            QTRY_VERIFY(m_page->form().editingRow.has_value());
+            QCOMPARE(m_page->form().editingRow->value("tool_name", ""), "sprint");
         } else {
             QTRY_COMPARE(m_f->service.requestsTo(kConfig + "1/").size(), 1);
             QCOMPARE(m_f->service.requestsTo(kConfig + "1/").first().method, QByteArray("DELETE"));
@@ -724,7 +728,7 @@ private slots:
             names.append(options->child(i)->text(QAccessible::Name));
         QCOMPARE(names, (QStringList{"Lena Marsh", "Omar Reyes", "Ines Duarte"}));
         options->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(m_page->filterValues().at("assignees").dump(), R"(["a2"])");
+        QTRY_COMPARE(m_page->form().filterValues.at("assignees").dump(), R"(["a2"])");
         QVERIFY(!assignees->suggestions()->isOpen());
 
         // Typed: the matches only; Down and Enter take the first.
@@ -736,7 +740,7 @@ private slots:
         QCOMPARE(assignees->suggestions()->options(), QStringList{"Lena Marsh"});
         QTest::keyClick(field, Qt::Key_Down);
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_COMPARE(m_page->filterValues().at("assignees").dump(), R"(["a2","a1"])");
+        QTRY_COMPARE(m_page->form().filterValues.at("assignees").dump(), R"(["a2","a1"])");
         assignees = control<DynamicSelectFilter>("assignees");
         QCOMPARE(assignees->searchField()->text(), QString());
         QCOMPARE(textsOf(assignees->chips()), (QStringList{"Omar Reyes", "Lena Marsh"}));
@@ -855,7 +859,7 @@ private slots:
         QVERIFY(pressSubmit());
         QTRY_COMPARE(m_f->popups(), (QList<std::pair<QString, QString>>{{title, message}}));
         const bool success = title == "Success";
-        QCOMPARE(m_page->editingRow().has_value(), edit && !success);
+        QCOMPARE(m_page->form().editingRow.has_value(), edit && !success);
         QCOMPARE(m_page->tabBar()->currentIndex(), edit && success ? 1 : 0);
         QTRY_VERIFY(settled() && requestsUnderWay() == 0);
         QCOMPARE(m_f->service.requestsTo(kReports).size(), success ? 1 : 0);
@@ -865,20 +869,20 @@ private slots:
         open();
         m_f->service.clearRequests();
         QVERIFY(editRow(0));
-        QTRY_VERIFY(!m_page->sprints().empty() && settled());
+        QTRY_VERIFY(!m_page->form().sprints.empty() && settled());
         QCOMPARE(m_page->tabBar()->currentIndex(), 0);
         QCOMPARE(m_page->tabBar()->tabText(0), "Edit Report");
         QCOMPARE(form()->heading()->text(), "Edit report");
         QCOMPARE(form()->intro()->text(), "Modify the settings for this report tool.");
-        QCOMPARE(m_page->selectedSource(), "atlassian");
+        QCOMPARE(m_page->form().source, "atlassian");
         QCOMPARE(
-            m_page->selectedBoard()->dump(),
+            m_page->form().board->dump(),
             R"({"id":12,"name":"Floor","sprints":[{"id":301,"name":"S14"},{"id":302,"name":"S15"}]})");
-        QCOMPARE(m_page->selectedSprint()->dump(), R"({"id":302,"name":"S15"})");
-        QCOMPARE(m_page->selectedFrequency(), 1);
+        QCOMPARE(m_page->form().sprint->dump(), R"({"id":302,"name":"S15"})");
+        QCOMPARE(m_page->form().frequency, 1);
         QCOMPARE(shownChoices(),
                  (QStringList{"Atlassian", "Floor", "S15", "Sprint summary", "Daily"}));
-        QCOMPARE(m_page->filterValues().dump(),
+        QCOMPARE(m_page->form().filterValues.dump(),
                  R"({"status":["todo","done"],"priority":"urgent","assignees":["a1","zz"]})");
         // The unmatched single select shows nothing but is still sent.
         QCOMPARE(control<SingleSelectFilter>("priority")->field()->currentIndex(), -1);
@@ -904,7 +908,7 @@ private slots:
                             R"("tool_name":"sprint","parameters":{"board_id":"12",)"
                             R"("sprint_id":"302","status":["todo","done"],"priority":"urgent",)"
                             R"("assignees":["a1","zz"]}}})"));
-        QTRY_VERIFY(!m_page->editingRow());
+        QTRY_VERIFY(!m_page->form().editingRow);
         QCOMPARE(m_page->tabBar()->tabText(0), "Create Report");
         QCOMPARE(m_page->tabBar()->currentIndex(), 1);
     }
@@ -912,19 +916,41 @@ private slots:
     void editingARowWhoseToolIsGone() {
         open();
         QVERIFY(editRow(1)); // "loose": no source
-        QVERIFY(!m_page->selectedTool());
+        QVERIFY(!m_page->form().tool);
         QVERIFY(!form()->filterArea()->isVisible());
         QVERIFY(form()->submitButton()->isActive()); // the row's frequency
         m_f->service.clearRequests();
         QVERIFY(pressSubmit());
         QCOMPARE(requestsUnderWay(), 0);
         QVERIFY(!m_page->isLoading());
-        QVERIFY(m_page->editingRow());
+        QVERIFY(m_page->form().editingRow);
         QVERIFY(user_input::click(form()->cancelButton()));
-        QVERIFY(!m_page->editingRow());
+        QVERIFY(!m_page->form().editingRow);
         QCOMPARE(m_page->tabBar()->currentIndex(), 1);
         QCOMPARE(m_page->tabBar()->tabText(0), "Create Report");
         QVERIFY(m_f->service.requests().isEmpty());
+    }
+
+    // A row opened for editing starts from its own parameters: the filters chosen for another
+    // tool before are not sent with it.
+    void editingStartsFromTheRowAlone() {
+        m_f->service.on("GET", kReports,
+                        ScriptedResponse::json(
+                            200, R"({"reports":[{"id":1,"frequency":1,"tools":[
+                                     {"datasource":"atlassian","tool_name":"plain",
+                                      "parameters":{"board_id":"15"}}]}]})"));
+        open();
+        QVERIFY(chooseXero() && waitSettled());
+        QVERIFY(editRow(0));
+        QCOMPARE(m_page->form().filterValues.dump(), "{}");
+        QCOMPARE(shownChoices(), (QStringList{"Atlassian", "Web", "Plain", "Daily"}));
+        m_f->service.clearRequests();
+        QVERIFY(pressSubmit());
+        QTRY_COMPARE(m_f->service.requestsTo(kConfig + "1/").size(), 1);
+        QCOMPARE(m_f->service.requestsTo(kConfig + "1/").first().body,
+                 QByteArray(R"({"frequency":1,"datasource":"atlassian","tool_name":"plain",)"
+                            R"("updated_tool":{"datasource":"atlassian","tool_name":"plain",)"
+                            R"("parameters":{"board_id":"15"}}})"));
     }
 
     void aClosedPageTakesNoAnswer() {
