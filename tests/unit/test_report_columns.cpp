@@ -21,9 +21,12 @@ private slots:
         QTest::newRow("room to spare goes to the tool and the company")
             << 700 << Widths{80, 123, 163, 196, 70, 68};
         QTest::newRow("exactly enough") << 674 << Widths{80, 110, 150, 196, 70, 68};
-        QTest::newRow("the summary gives way first") << 620 << Widths{80, 110, 150, 142, 70, 68};
-        QTest::newRow("then the wider of the tool and the company")
-            << 480 << Widths{80, 106, 106, 50, 70, 68};
+        QTest::newRow("the wider of the tool and the company wraps first")
+            << 650 << Widths{80, 110, 126, 196, 70, 68};
+        QTest::newRow("then both, as evenly as they can")
+            << 620 << Widths{80, 103, 103, 196, 70, 68};
+        QTest::newRow("then the summary, once they are down to a word")
+            << 560 << Widths{80, 90, 100, 152, 70, 68};
         QTest::newRow("never below a word: the list is wider than its room")
             << 300 << Widths{80, 90, 100, 50, 70, 68};
     }

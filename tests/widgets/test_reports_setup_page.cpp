@@ -411,7 +411,8 @@ private slots:
         open();
         QVERIFY(pickAndSettle(form()->sourceField(), "Atlassian"));
         QVERIFY(pickAndSettle(form()->toolField(), "Sprint summary"));
-        QCOMPARE(m_page->form().filterValues.dump(), R"({"status":[],"priority":"all","assignees":[]})");
+        QCOMPARE(m_page->form().filterValues.dump(),
+                 R"({"status":[],"priority":"all","assignees":[]})");
         auto* priority = control<SingleSelectFilter>("priority");
         QCOMPARE(priority->field()->currentText(), "All priorities");
         QVERIFY(control<MultiSelectFilter>("status")->allLabel()->isVisible());
@@ -429,7 +430,8 @@ private slots:
         QCOMPARE(m_page->form().filterValues.at("priority").dump(), R"("high")");
         // The same tool chosen again starts from its defaults.
         QVERIFY(pickAndSettle(form()->toolField(), "Sprint summary"));
-        QCOMPARE(m_page->form().filterValues.dump(), R"({"status":[],"priority":"all","assignees":[]})");
+        QCOMPARE(m_page->form().filterValues.dump(),
+                 R"({"status":[],"priority":"all","assignees":[]})");
         QCOMPARE(control<SingleSelectFilter>("priority")->field()->currentText(), "All priorities");
         // A tool without filters starts with none and shows no filter controls.
         QVERIFY(pickAndSettle(form()->toolField(), "Plain"));
@@ -525,38 +527,52 @@ private slots:
         QCOMPARE(list->shownBody(), list->table());
     }
 
-    // Every column is as wide as its texts: headings and company names whole, at the starting
-    // size and maximised; only the filter summary may be cut (and it says so in its tooltip).
+    // Every column is as wide as its texts: headings, tools and company names whole (wrapped
+    // where the card is too narrow for one line), at the starting size and maximised, and the
+    // filter summaries whole in their two lines while a name can still wrap.
     void reportColumnsHoldTheirTexts_data() {
         QTest::addColumn<QSize>("window");
-        QTest::newRow("starting size") << QSize(1000, 800);
-        QTest::newRow("maximised") << QSize(1600, 1000);
+        QTest::addColumn<QString>("company");
+        const QString harbour = QStringLiteral("Harbour Joinery (NZ)");
+        QTest::newRow("starting size") << QSize(1000, 800) << harbour;
+        QTest::newRow("maximised") << QSize(1600, 1000) << harbour;
+        QTest::newRow("a long company name")
+            << QSize(1000, 800)
+            << QStringLiteral("Harbour Joinery and Cabinetry Workshop (New Zealand) Limited");
     }
     void reportColumnsHoldTheirTexts() {
         QFETCH(QSize, window);
-        m_f->service.on("GET", kReports, ScriptedResponse::json(200, kTwoCompaniesAnswer));
+        QFETCH(QString, company);
+        m_f->service.on("GET", kReports,
+                        ScriptedResponse::json(200, QString::fromUtf8(kTwoCompaniesAnswer)
+                                                        .replace("Harbour Joinery (NZ)", company)
+                                                        .toUtf8()));
         open();
         m_f->window->resize(window);
         QVERIFY(showList());
         ReportTableView* table = m_page->listTab()->table();
         const ReportRowsModel* rows = table->rows();
         QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->index(0, ReportRowsModel::tenant).data().toString(), company);
+        QCOMPARE(rows->index(0, ReportRowsModel::filters).data().toString(),
+                 "Overdue by: 30 days | 2 contacts selected");
         QCOMPARE(screen_checks::cutTexts(m_f->window.get()), QStringList());
         const QFontMetrics metrics(darkTheme().text.bodyMedium);
         for (int row = 0; row < rows->rowCount(); ++row) {
-            for (int column : {ReportRowsModel::source, ReportRowsModel::tool,
-                               ReportRowsModel::tenant, ReportRowsModel::frequency}) {
+            for (int column :
+                 {ReportRowsModel::source, ReportRowsModel::tool, ReportRowsModel::tenant,
+                  ReportRowsModel::filters, ReportRowsModel::frequency}) {
                 const QString text = rows->index(row, column).data().toString();
-                // The text's lines at its column's width (less the gap) fit in the row.
-                const QRect needed = metrics.boundingRect(
-                    QRect(0, 0, table->columnWidth(column) - 16, 1000), Qt::TextWordWrap, text);
-                QVERIFY2(needed.width() <= table->columnWidth(column) - 16 &&
-                             needed.height() <= table->rowHeight(row),
-                         qPrintable(text));
+                // The text's lines at its column's width (less the gap) fit in the row; the
+                // summary's in two lines.
+                const int width = table->columnWidth(column) - 16;
+                const QRect needed =
+                    metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, text);
+                const int height = column == ReportRowsModel::filters ? 2 * metrics.lineSpacing()
+                                                                      : table->rowHeight(row);
+                QVERIFY2(needed.width() <= width && needed.height() <= height, qPrintable(text));
             }
         }
-        QCOMPARE(rows->index(0, ReportRowsModel::tenant).data().toString(),
-                 QString("Harbour Joinery (NZ)"));
         QVERIFY(table->columnWidth(ReportRowsModel::filters) <= 180 + 18);
         QVERIFY(!table->horizontalScrollBar()->isVisible());
         screenshot(m_f->window.get(), QStringLiteral("report_columns_") + QTest::currentDataTag());
@@ -913,6 +929,48 @@ private slots:
         QCOMPARE(m_page->tabBar()->currentIndex(), 1);
     }
 
+    // A row opened for editing shows the form from its top, the heading in sight, however far
+    // the form was scrolled before and whichever way the row was opened.
+    void editingStartsAtTheTop_data() {
+        QTest::addColumn<bool>("scrolledBefore");
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("clicked") << false << false;
+        QTest::newRow("clicked after scrolling") << true << false;
+        QTest::newRow("Enter after scrolling") << true << true;
+    }
+    void editingStartsAtTheTop() {
+        QFETCH(bool, scrolledBefore);
+        QFETCH(bool, keys);
+        open();
+        m_f->window->resize(1000, 800);
+        QScrollBar* scroll = form()->scrollArea()->verticalScrollBar();
+        if (scrolledBefore) {
+            QVERIFY(chooseJira() && waitSettled());
+            QVERIFY(user_input::scrollIntoView(form()->frequencyField()));
+            QVERIFY(scroll->value() > 0);
+        }
+        QVERIFY(showList());
+        if (keys) {
+            ReportTableView* table = m_page->listTab()->table();
+            QVERIFY(user_input::tabTo(table));
+            QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(table, Qt::Key_Return);
+        } else {
+            QVERIFY(clickRow(0, Action::edit));
+        }
+        QTRY_VERIFY(m_page->form().editingRow && settled());
+        // Once the form is laid out with the row's filters.
+        QTRY_VERIFY(chipsShown(control<DynamicSelectFilter>("assignees")->chips()));
+        QVERIFY(scroll->maximum() > 0);
+        QCOMPARE(scroll->value(), 0);
+        QWidget* viewport = form()->scrollArea()->viewport();
+        const QRect heading(form()->heading()->mapTo(viewport, QPoint()),
+                            form()->heading()->size());
+        QVERIFY(viewport->rect().contains(heading));
+        // The keyboard starts there too.
+        QCOMPARE(QApplication::focusWidget(), form()->sourceField());
+    }
+
     void editingARowWhoseToolIsGone() {
         open();
         QVERIFY(editRow(1)); // "loose": no source
@@ -935,8 +993,7 @@ private slots:
     // tool before are not sent with it.
     void editingStartsFromTheRowAlone() {
         m_f->service.on("GET", kReports,
-                        ScriptedResponse::json(
-                            200, R"({"reports":[{"id":1,"frequency":1,"tools":[
+                        ScriptedResponse::json(200, R"({"reports":[{"id":1,"frequency":1,"tools":[
                                      {"datasource":"atlassian","tool_name":"plain",
                                       "parameters":{"board_id":"15"}}]}]})"));
         open();

@@ -15,9 +15,6 @@ Widths fit(const Needs& needs, int available) {
         return widths;
     }
     int over = total - available;
-    const int fromFilters = std::clamp(widths[kFilters] - needs.least[kFilters], 0, over);
-    widths[kFilters] -= fromFilters;
-    over -= fromFilters;
     // One pixel at a time from the wider of the two keeps them as even as their needs allow.
     while (over > 0) {
         const bool toolCanGive = widths[kTool] > needs.least[kTool];
@@ -28,6 +25,7 @@ Widths fit(const Needs& needs, int available) {
         --widths[fromTool ? kTool : kTenant];
         --over;
     }
+    widths[kFilters] -= std::clamp(widths[kFilters] - needs.least[kFilters], 0, over);
     return widths;
 }
 

@@ -24,10 +24,10 @@ struct Needs {
     Widths least{};
 };
 
-// Every column as wide as its text. Room left over goes to the tool and the company alike; a
-// shortfall is taken from the summary first, then from the wider of the tool and the company, never
-// below what they need. What still does not fit makes the list wider than `available` (it scrolls
-// sideways) rather than cut a text.
+// Every column as wide as its text. Room left over goes to the tool and the company alike. A
+// shortfall is taken first from the wider of the tool and the company, which wrap onto more lines
+// and lose nothing, never below a word; then from the summary, which is cut. What still does not
+// fit makes the list wider than `available` (it scrolls sideways) rather than cut a word.
 Widths fit(const Needs& needs, int available);
 
 } // namespace report_columns

@@ -132,6 +132,11 @@ ReportFilterControl* ReportFormTab::filterControl(const QString& key) const {
     return nullptr;
 }
 
+void ReportFormTab::showFromTop() {
+    m_scroll->verticalScrollBar()->setValue(0);
+    m_source->setFocus(Qt::OtherFocusReason);
+}
+
 void ReportFormTab::showForm(const ReportForm& form, const QStringList& sources,
                              const Json& frequencies) {
     const bool editing = form.editingRow.has_value();

@@ -32,6 +32,9 @@ public:
     // Brings the widgets in line with the form, offering the sources and frequencies given.
     // It sets what they show without running the handlers of the user's own choices.
     void showForm(const ReportForm& form, const QStringList& sources, const Json& frequencies);
+    // Shows the form from its top with the keyboard on its first field, as a row opened for
+    // editing is read, however far the form was scrolled before.
+    void showFromTop();
 
     QLabel* heading() const { return m_heading; }
     QLabel* intro() const { return m_intro; }

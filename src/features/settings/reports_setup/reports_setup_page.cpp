@@ -434,6 +434,7 @@ QCoro::Task<> ReportsSetupPage::startEditing(Json row) {
     m_form.editingRow = std::move(row);
     redraw();
     m_tabBar->setCurrentIndex(0);
+    m_formTab->showFromTop();
 
     if (m_form.source == QLatin1String(kAtlassian)) {
         co_await fetchJiraBoards();
