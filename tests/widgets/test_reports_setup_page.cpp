@@ -533,24 +533,40 @@ private slots:
     void reportColumnsHoldTheirTexts_data() {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QString>("company");
+        // The company in the list after the user refreshes it, if they do.
+        QTest::addColumn<QString>("refreshedCompany");
         const QString harbour = QStringLiteral("Harbour Joinery (NZ)");
-        QTest::newRow("starting size") << QSize(1000, 800) << harbour;
-        QTest::newRow("maximised") << QSize(1600, 1000) << harbour;
-        QTest::newRow("a long company name")
-            << QSize(1000, 800)
-            << QStringLiteral("Harbour Joinery and Cabinetry Workshop (New Zealand) Limited");
+        const QString longName =
+            QStringLiteral("Harbour Joinery and Cabinetry Workshop (New Zealand) Limited");
+        QTest::newRow("starting size") << QSize(1000, 800) << harbour << QString();
+        QTest::newRow("maximised") << QSize(1600, 1000) << harbour << QString();
+        QTest::newRow("a long company name") << QSize(1000, 800) << longName << QString();
+        QTest::newRow("a longer name after refreshing")
+            << QSize(1000, 800) << QStringLiteral("Harbour Joinery and Cabinetry (NZ)") << longName;
     }
     void reportColumnsHoldTheirTexts() {
         QFETCH(QSize, window);
         QFETCH(QString, company);
-        m_f->service.on("GET", kReports,
-                        ScriptedResponse::json(200, QString::fromUtf8(kTwoCompaniesAnswer)
-                                                        .replace("Harbour Joinery (NZ)", company)
-                                                        .toUtf8()));
+        QFETCH(QString, refreshedCompany);
+        const auto answerWith = [](const QString& name) {
+            return ScriptedResponse::json(200, QString::fromUtf8(kTwoCompaniesAnswer)
+                                                   .replace("Harbour Joinery (NZ)", name)
+                                                   .toUtf8());
+        };
+        m_f->service.on("GET", kReports, answerWith(company));
         open();
         m_f->window->resize(window);
         QVERIFY(showList());
         ReportTableView* table = m_page->listTab()->table();
+        if (!refreshedCompany.isEmpty()) {
+            QCOMPARE(table->rows()->index(0, ReportRowsModel::tenant).data().toString(), company);
+            m_f->service.on("GET", kReports, answerWith(refreshedCompany));
+            m_f->service.clearRequests();
+            QVERIFY(user_input::click(m_page->listTab()->refreshButton()));
+            QTRY_COMPARE(m_f->service.requestsTo(kReports).size(), 1);
+            QTRY_VERIFY(settled());
+            company = refreshedCompany;
+        }
         const ReportRowsModel* rows = table->rows();
         QCOMPARE(rows->rowCount(), 3);
         QCOMPARE(rows->index(0, ReportRowsModel::tenant).data().toString(), company);
@@ -969,6 +985,50 @@ private slots:
         QVERIFY(viewport->rect().contains(heading));
         // The keyboard starts there too.
         QCOMPARE(QApplication::focusWidget(), form()->sourceField());
+    }
+
+    // Tab goes through the form in reading order, the filters' fields and chips between the
+    // tool and the frequency, then to the buttons; so does it once a chip is added.
+    void tabFollowsTheForm() {
+        open();
+        QVERIFY(editRow(0));
+        QTRY_VERIFY(chipsShown(control<DynamicSelectFilter>("assignees")->chips()));
+        QWidget* content = form()->scrollArea()->widget();
+        const auto walk = [this, content] {
+            QList<QWidget*> visited{QApplication::focusWidget()};
+            while (visited.size() < 60 && visited.last() != form()->submitButton()) {
+                QTest::keyClick(visited.last(), Qt::Key_Tab);
+                visited.append(QApplication::focusWidget());
+            }
+            QStringList faults;
+            for (qsizetype i = 1; i + 2 < visited.size(); ++i) {
+                const QPoint before = visited[i - 1]->mapTo(content, QPoint());
+                const QPoint after = visited[i]->mapTo(content, QPoint());
+                const bool below = after.y() >= before.y() + visited[i - 1]->height() / 2;
+                const bool beside = std::abs(after.y() - before.y()) < visited[i]->height() &&
+                                    after.x() > before.x();
+                if (!content->isAncestorOf(visited[i]) || !(below || beside))
+                    faults.append(visited[i]->accessibleName() + " after " +
+                                  visited[i - 1]->accessibleName());
+            }
+            return std::pair(visited, faults);
+        };
+        QCOMPARE(QApplication::focusWidget(), form()->sourceField());
+        auto [visited, faults] = walk();
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(visited.mid(visited.size() - 3),
+                 (QList<QWidget*>{form()->frequencyField(), form()->cancelButton(),
+                                  form()->submitButton()}));
+        for (FilterChip* chip : control<DynamicSelectFilter>("assignees")->chips())
+            QVERIFY(visited.contains(chip));
+        QVERIFY(takeOption("assignees", "om", "Omar Reyes"));
+        QTRY_VERIFY(chipsShown(control<DynamicSelectFilter>("assignees")->chips()));
+        QVERIFY(user_input::tabTo(form()->sourceField()));
+        std::tie(visited, faults) = walk();
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(control<DynamicSelectFilter>("assignees")->chips().size(), 3);
+        for (FilterChip* chip : control<DynamicSelectFilter>("assignees")->chips())
+            QVERIFY(visited.contains(chip));
     }
 
     void editingARowWhoseToolIsGone() {

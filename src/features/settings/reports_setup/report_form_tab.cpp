@@ -221,4 +221,16 @@ void ReportFormTab::showFilters(const ReportForm& form) {
         }
         control->showState(state);
     }
+    // Tab takes the filters in reading order between the tool and the frequency, though their
+    // controls and chips are made after the fields around them.
+    QWidget* previous = m_tool;
+    for (ReportFilterControl* control : m_filterControls) {
+        for (QWidget* part : control->findChildren<QWidget*>()) {
+            if (part->focusPolicy() & Qt::TabFocus) {
+                setTabOrder(previous, part);
+                previous = part;
+            }
+        }
+    }
+    setTabOrder(previous, m_frequency);
 }

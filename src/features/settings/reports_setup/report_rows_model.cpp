@@ -317,6 +317,7 @@ ReportTableView::ReportTableView(QWidget* parent)
     connect(m_delegate, &ReportRowDelegate::actionPressed, this, &ReportTableView::actionPressed);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_measure.measure(*m_model, darkTheme().text.bodyMedium);
+        m_rowsFittedTo.reset();
         fitColumns();
     });
     row_actions::install(this);
@@ -377,8 +378,12 @@ void ReportTableView::fitColumns() {
         return widths[std::size_t(column)] - kGap;
     };
     const int lineHeight = cells.height();
-    const std::vector<int> lines =
-        m_measure.rowLines(textWidth(Column::tool), textWidth(Column::tenant));
+    // The rows' lines change only with the widths of the columns that wrap.
+    const std::pair wrapping(textWidth(Column::tool), textWidth(Column::tenant));
+    if (m_rowsFittedTo == wrapping)
+        return;
+    m_rowsFittedTo = wrapping;
+    const std::vector<int> lines = m_measure.rowLines(wrapping.first, wrapping.second);
     QHeaderView* rowsHeader = verticalHeader();
     // The header lays itself out once for the lot, not once for each row it resizes.
     rowsHeader->setUpdatesEnabled(false);

@@ -11,6 +11,8 @@
 #include <QTableView>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 // The reports as the page holds them, shared with the list that shows them.
 using SharedReports = std::shared_ptr<const Json>;
@@ -106,4 +108,6 @@ private:
     ReportRowsModel* m_model;
     ReportRowDelegate* m_delegate;
     ReportTextMeasure m_measure;
+    // The text widths of the tool and the company that the rows' heights were fitted to.
+    std::optional<std::pair<int, int>> m_rowsFittedTo;
 };
