@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QListView>
 #include <QStringListModel>
+#include <QTabBar>
 
 #include <chrono>
 
@@ -339,6 +340,9 @@ QList<ListPageCase> listPageCases() {
     };
     list.open = [](PageEnvironment& env) {
         auto* page = new ReportsSetupPage(env.auth, env.router);
+        // On its list's tab, so the open includes laying out and painting the list's first
+        // screen, as the user sees it.
+        page->tabBar()->setCurrentIndex(1);
         return OpenPage{owned(page),
                         [page] { return page->listTab()->table()->rows()->rowCount(); },
                         [page] {

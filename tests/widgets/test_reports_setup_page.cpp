@@ -1,11 +1,16 @@
+#include "components/custom_popup_dialog.h"
 #include "components/filter_chip.h"
+#include "components/icon_button_widget.h"
 #include "components/outlined_box.h"
 #include "components/round_button_widget.h"
 #include "components/searchable_drop_down.h"
 #include "components/suggestion_list.h"
+#include "components/text_hover_button.h"
+#include "core/http_transport.h"
 #include "core/plain_tool_tip.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/reports_setup/report_filter_controls.h"
+#include "features/settings/reports_setup/report_form.h"
 #include "features/settings/reports_setup/report_form_tab.h"
 #include "features/settings/reports_setup/report_list_tab.h"
 #include "features/settings/reports_setup/report_rows_model.h"
@@ -14,6 +19,7 @@
 #include "support/people_fixture.h"
 #include "support/screen_checks.h"
 #include "support/screenshot.h"
+#include "support/user_input.h"
 #include "theme/dark_theme.h"
 
 #include <QAccessible>
@@ -46,28 +52,47 @@ Json parse(const char* text) {
     return Json::parse(text);
 }
 
-Json toolNamed(const ReportsSetupPage& page, const char* name) {
-    for (const Json& tool : page.availableTools()) {
-        if (tool.value("tool_name", "") == name)
-            return tool;
-    }
-    qFatal("no such tool");
-}
-
 QString tenantOf(const RecordedRequest& request) {
     return QUrlQuery(QString::fromUtf8(request.query)).queryItemValue("tenant_id");
 }
 
+// Whether every chip is shown where the user sees it: laid out inside its row, in the window.
+bool chipsShown(const QList<FilterChip*>& chips) {
+    return std::all_of(chips.begin(), chips.end(), [](const FilterChip* chip) {
+        const QWidget* row = chip->parentWidget();
+        return chip->isVisible() && !chip->size().isEmpty() &&
+               QRect(QPoint(), row->size()).contains(chip->geometry());
+    });
+}
+
+QStringList textsOf(const QList<FilterChip*>& chips) {
+    QStringList texts;
+    for (const FilterChip* chip : chips)
+        texts.append(chip->text());
+    return texts;
+}
+
+using Action = ReportRowDelegate::Action;
+
+// What the Jira and the Xero paths hold once every choice is made.
+const QStringList kJiraHeld = {"source",    "board",         "sprint",         "tools",  "tool",
+                               "frequency", "select filter", "dynamic filter", "options"};
+const QStringList kXeroHeld = {"source",    "tenant",        "tools",          "tool",
+                               "frequency", "select filter", "dynamic filter", "options"};
+
 } // namespace
 
-// The report setup page: its loads, the choices and what they reset, the filters, adding,
-// editing, removing and test-sending.
+// The report setup page, driven as its user drives it: choices made in the drop-downs' own
+// lists, filters ticked and typed, tabs and buttons clicked. Its loads, what each choice
+// resets, the filters, adding, editing, removing and test-sending.
 class TestReportsSetupPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PeopleFixture> m_f;
     QPointer<ReportsSetupPage> m_page;
     int m_contactsDelay = 0;
+    // Whether the choices are made from the keyboard rather than with the mouse.
+    bool m_keys = false;
 
     ReportsSetupPage* open(const char* sources = kSources) {
         m_f->signIn(10, sources);
@@ -77,16 +102,21 @@ class TestReportsSetupPage : public QObject {
         m_f->window->layout()->addWidget(m_page);
         m_f->window->resize(1100, 900);
         m_f->window->show();
-        if (!QTest::qWaitForWindowExposed(m_f->window.get()))
+        m_f->window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_f->window.get()))
             qFatal("the window did not show");
-        if (!QTest::qWaitFor([this] { return settled(); }, 5000))
+        if (!waitSettled())
             qFatal("the page did not load");
         return m_page;
     }
     bool settled() const {
+        const auto& dynamic = m_page->form().dynamic;
         return !m_page->isLoading() && !m_page->reportsLoading() &&
-               std::none_of(m_page->dynamicLoading().begin(), m_page->dynamicLoading().end(),
-                            [](bool loading) { return loading; });
+               std::none_of(dynamic.begin(), dynamic.end(),
+                            [](const DynamicFilter& filter) { return filter.loading; });
+    }
+    bool waitSettled() {
+        return QTest::qWaitFor([this] { return settled(); }, 5000);
     }
     void serve() {
         FakeService& s = m_f->service;
@@ -110,24 +140,114 @@ class TestReportsSetupPage : public QObject {
         s.on("DELETE", kConfig + "1/", ScriptedResponse::json(200, "{}"));
         s.on("POST", kTest, ScriptedResponse::json(200, "{}"));
     }
-    // The Jira path: source, first board, its second sprint, the filtered tool and a frequency.
-    void chooseJira() {
-        m_page->onSourceChanged("atlassian");
-        QTRY_VERIFY(settled());
-        m_page->onJiraBoardChanged(m_page->jiraBoards()[0]);
-        m_page->onSprintChanged(m_page->sprints()[1]);
-        awaitTask(m_page->onToolChanged(toolNamed(*m_page, "sprint")));
-        m_page->setFilterValue("status", parse(R"(["todo"])"));
-        m_page->setFilterValue("assignees", parse(R"(["a2"])"));
-        m_page->onFrequencyChanged(2);
+
+    ReportFormTab* form() const { return m_page->formTab(); }
+    template <typename Control> Control* control(const char* key) const {
+        return qobject_cast<Control*>(m_page->filterControl(QString::fromLatin1(key)));
     }
-    void chooseXero() {
-        m_page->onSourceChanged("xero");
-        m_page->onTenantChanged(m_page->sourceTenants()[0]);
-        awaitTask(m_page->onToolChanged(toolNamed(*m_page, "invoices")));
-        m_page->setFilterValue("days", "60");
-        m_page->setFilterValue("contacts", parse(R"(["c1"])"));
-        m_page->onFrequencyChanged(1);
+
+    // Chooses the item in the drop-down's list, with the mouse or from the keyboard.
+    bool pick(SearchableDropDown* field, const QString& label) {
+        const bool done = m_keys ? user_input::pickWithKeys(field, label)
+                                 : user_input::pickWithMouse(field, label);
+        if (!done)
+            qWarning("could not choose \"%s\" in \"%s\"", qPrintable(label),
+                     qPrintable(field->label()));
+        return done;
+    }
+    bool pickAndSettle(SearchableDropDown* field, const QString& label) {
+        return pick(field, label) && waitSettled();
+    }
+    // Ticks or unticks a chip of a multi-select filter.
+    bool toggleChip(const char* key, int chip) {
+        auto* filter = control<MultiSelectFilter>(key);
+        if (!filter || chip >= filter->chips().size())
+            return false;
+        FilterChip* target = filter->chips()[chip];
+        if (m_keys) {
+            if (!user_input::tabTo(target))
+                return false;
+            QTest::keyClick(target, Qt::Key_Space);
+            return true;
+        }
+        return user_input::scrollIntoView(target) && user_input::click(target);
+    }
+    // Types into a dynamic filter's search and takes the option that reads `name` from the
+    // list it offers: clicked, or reached with Down and taken with Enter.
+    bool takeOption(const char* key, const QString& typed, const QString& name) {
+        auto* filter = control<DynamicSelectFilter>(key);
+        if (!filter)
+            return false;
+        const qsizetype before = filter->chips().size();
+        QLineEdit* field = filter->searchField();
+        if (m_keys ? !user_input::tabTo(field)
+                   : !(user_input::scrollIntoView(field) && user_input::click(field)))
+            return false;
+        QTest::keyClicks(field, typed);
+        QAbstractItemView* list = filter->suggestions()->view();
+        const int row = int(filter->suggestions()->options().indexOf(name));
+        if (!list || row < 0)
+            return false;
+        if (m_keys) {
+            for (int step = 0; step <= row; ++step)
+                QTest::keyClick(field, Qt::Key_Down);
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (!user_input::click(list->viewport(),
+                                      list->visualRect(list->model()->index(row, 0)).center())) {
+            return false;
+        }
+        return QTest::qWaitFor(
+            [this, key, before] {
+                auto* now = control<DynamicSelectFilter>(key);
+                return now && now->chips().size() == before + 1;
+            },
+            5000);
+    }
+    bool pressSubmit() {
+        RoundButtonWidget* button = form()->submitButton();
+        if (!m_keys)
+            return user_input::click(button);
+        if (!user_input::tabTo(button))
+            return false;
+        QTest::keyClick(button, Qt::Key_Space);
+        return true;
+    }
+    bool showList() {
+        return user_input::clickTab(m_page->tabBar(), 1) &&
+               QTest::qWaitFor([this] { return m_page->listTab()->isVisible(); }, 5000);
+    }
+    // Clicks a row's edit or remove icon in the report list.
+    bool clickRow(int row, Action action) {
+        ReportTableView* table = m_page->listTab()->table();
+        const QRect cell = table->visualRect(table->rows()->index(row, ReportRowsModel::actions));
+        return user_input::click(table->viewport(),
+                                 ReportRowDelegate::hitRect(cell, action).center());
+    }
+    // Opens a row of the report list for editing and waits until the form is filled.
+    bool editRow(int row) {
+        return showList() && clickRow(row, Action::edit) &&
+               QTest::qWaitFor([this] { return m_page->form().editingRow && settled(); }, 5000);
+    }
+    bool closeTopPopup() {
+        CustomPopupDialog* popup = m_f->topPopup();
+        return popup && user_input::click(popup->closeButton()) &&
+               QTest::qWaitFor([this, popup] { return m_f->topPopup() != popup; }, 5000);
+    }
+
+    // The Jira path: source, first board, its second sprint, the filtered tool, one status,
+    // one assignee and a frequency.
+    bool chooseJira() {
+        return pickAndSettle(form()->sourceField(), "Atlassian") &&
+               pick(form()->boardField(), "Floor") && pick(form()->sprintField(), "S15") &&
+               pickAndSettle(form()->toolField(), "Sprint summary") && toggleChip("status", 0) &&
+               takeOption("assignees", "om", "Omar Reyes") &&
+               pick(form()->frequencyField(), "Weekly");
+    }
+    bool chooseXero() {
+        return pick(form()->sourceField(), "Xero") && pick(form()->tenantField(), "North") &&
+               pickAndSettle(form()->toolField(), "Invoices") &&
+               pick(control<SingleSelectFilter>("days")->field(), "60 days") &&
+               takeOption("contacts", "ka", "Kauri") && pick(form()->frequencyField(), "Daily");
     }
     // The choices still held, by name.
     QStringList held() const {
@@ -136,28 +256,48 @@ class TestReportsSetupPage : public QObject {
             if (set)
                 out.append(name);
         };
-        add(m_page->selectedSource().has_value(), "source");
-        add(m_page->selectedBoard().has_value(), "board");
-        add(m_page->selectedSprint().has_value(), "sprint");
-        add(m_page->selectedTenant().has_value(), "tenant");
-        add(!m_page->sourceTools().empty(), "tools");
-        add(m_page->selectedTool().has_value(), "tool");
-        add(m_page->selectedFrequency().has_value(), "frequency");
-        const Json& values = m_page->filterValues();
+        add(m_page->form().source.has_value(), "source");
+        add(m_page->form().board.has_value(), "board");
+        add(m_page->form().sprint.has_value(), "sprint");
+        add(m_page->form().tenant.has_value(), "tenant");
+        add(!m_page->form().tools.empty(), "tools");
+        add(m_page->form().tool.has_value(), "tool");
+        add(m_page->form().frequency.has_value(), "frequency");
+        const Json& values = m_page->form().filterValues;
         add(values.value("status", Json()) == parse(R"(["todo"])") ||
                 values.value("days", Json()) == "60",
             "select filter");
         add(values.value("assignees", Json()) == parse(R"(["a2"])") ||
                 values.value("contacts", Json()) == parse(R"(["c1"])"),
             "dynamic filter");
-        add(!m_page->dynamicOptions().empty(), "options");
+        add(std::any_of(m_page->form().dynamic.begin(), m_page->form().dynamic.end(),
+                        [](const DynamicFilter& filter) { return !filter.loading; }),
+            "options");
         return out;
+    }
+    // Whether the drop-downs show the choices, as the user reads them.
+    QStringList shownChoices() const {
+        QStringList shown;
+        for (SearchableDropDown* field :
+             {form()->sourceField(), form()->boardField(), form()->sprintField(),
+              form()->tenantField(), form()->toolField(), form()->frequencyField()}) {
+            if (field->isVisible())
+                shown.append(field->currentText());
+        }
+        return shown;
+    }
+    // Runs a test's body once with the mouse and once from the keyboard.
+    static void byMouseAndKeys() {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("keyboard") << true;
     }
 
 private slots:
     void init() {
         m_f = std::make_unique<PeopleFixture>();
         m_contactsDelay = 0;
+        m_keys = false;
         serve();
     }
     void cleanup() { m_f.reset(); }
@@ -169,24 +309,38 @@ private slots:
         QCOMPARE(sent[0].path, kTools);
         QCOMPARE(sent[1].path, kReports);
         QCOMPARE(m_page->connectedSources(), QStringList({"atlassian", "xero", "google_drive"}));
-        SearchableDropDown* source = m_page->formTab()->sourceField();
-        QVERIFY(source->isEnabled());
-        QCOMPARE(source->count(), 3);
-        source->setCurrentIndex(2);
-        QCOMPARE(source->currentText(), "Google Drive");
         QCOMPARE(m_page->tabBar()->tabText(0), "Create Report");
         QCOMPARE(m_page->tabBar()->tabText(1), "View Reports");
-        QCOMPARE(m_page->frequencyChoices().size(), std::size_t(2));
+        QCOMPARE(m_page->catalogue().frequencyChoices.size(), std::size_t(2));
         QCOMPARE(m_page->reports().size(), std::size_t(2));
-        QVERIFY(!m_page->formTab()->toolField()->isEnabled());
-        QVERIFY(!m_page->formTab()->frequencyField()->isEnabled());
-        QVERIFY(!m_page->formTab()->submitButton()->isActive());
+        QVERIFY(!form()->toolField()->isEnabled());
+        QVERIFY(!form()->frequencyField()->isEnabled());
+        QVERIFY(!form()->submitButton()->isActive());
+        // The sources are offered by their names; choosing one takes its key.
+        SearchableDropDown* source = form()->sourceField();
+        QVERIFY(source->isEnabled());
+        QVERIFY(user_input::click(source));
+        QVERIFY(source->listView());
+        QStringList offered;
+        for (int row = 0; row < source->listView()->model()->rowCount(); ++row)
+            offered.append(source->listView()->model()->index(row, 0).data().toString());
+        QCOMPARE(offered, (QStringList{"Atlassian", "Xero", "Google Drive"}));
+        source->close();
+        QVERIFY(pickAndSettle(source, "Google Drive"));
+        QCOMPARE(m_page->form().source, "google_drive");
+        QCOMPARE(source->currentText(), "Google Drive");
+        // It has no tools and no tenants.
+        QVERIFY(!form()->toolField()->isEnabled());
+        QVERIFY(!form()->tenantField()->isVisible());
+        QVERIFY(!form()->boardField()->isVisible());
     }
 
     void withoutSourcesTheSourceIsDisabled() {
         open("{}");
         QVERIFY(m_page->connectedSources().isEmpty());
-        QVERIFY(!m_page->formTab()->sourceField()->isEnabled());
+        QVERIFY(!form()->sourceField()->isEnabled());
+        QVERIFY(user_input::click(form()->sourceField()));
+        QVERIFY(!form()->sourceField()->isOpen());
     }
 
     // What each choice resets, from a fully chosen form.
@@ -194,10 +348,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QStringList>("kept");
-        const QStringList jira = {"source",    "board",         "sprint",         "tools",  "tool",
-                                  "frequency", "select filter", "dynamic filter", "options"};
         QTest::newRow("same source resets nothing") << "jira"
-                                                    << "same source" << jira;
+                                                    << "same source" << kJiraHeld;
         QTest::newRow("other source") << "jira"
                                       << "other source" << QStringList{"source", "tools"};
         QTest::newRow("board keeps the tool list")
@@ -212,124 +364,144 @@ private slots:
         QTest::newRow("tool clears frequency and filters")
             << "xero"
             << "tool" << QStringList{"source", "tenant", "tools", "tool"};
-        QTest::newRow("frequency resets nothing")
-            << "xero"
-            << "frequency"
-            << QStringList{"source",    "tenant",        "tools",          "tool",
-                           "frequency", "select filter", "dynamic filter", "options"};
+        QTest::newRow("frequency resets nothing") << "xero"
+                                                  << "frequency" << kXeroHeld;
     }
     void choiceResets() {
         QFETCH(QString, path);
         QFETCH(QString, choice);
         QFETCH(QStringList, kept);
         open();
-        if (path == "jira")
-            chooseJira();
-        else
-            chooseXero();
-        QTRY_VERIFY(settled());
+        QVERIFY(path == "jira" ? chooseJira() : chooseXero());
+        QVERIFY(waitSettled());
+        QCOMPARE(held(), path == "jira" ? kJiraHeld : kXeroHeld);
         m_f->service.clearRequests();
         if (choice == "same source")
-            m_page->onSourceChanged("atlassian");
+            QVERIFY(pick(form()->sourceField(), "Atlassian"));
         else if (choice == "other source")
-            m_page->onSourceChanged("xero");
+            QVERIFY(pick(form()->sourceField(), "Xero"));
         else if (choice == "board")
-            m_page->onJiraBoardChanged(m_page->jiraBoards()[1]);
+            QVERIFY(pick(form()->boardField(), "Web"));
         else if (choice == "sprint")
-            m_page->onSprintChanged(m_page->sprints()[0]);
+            QVERIFY(pick(form()->sprintField(), "S14"));
         else if (choice == "tenant")
-            m_page->onTenantChanged(m_page->sourceTenants()[1]);
+            QVERIFY(pick(form()->tenantField(), "South"));
         else if (choice == "tool")
-            (void)m_page->onToolChanged(toolNamed(*m_page, "invoices"));
+            QVERIFY(pick(form()->toolField(), "Invoices"));
         else
-            m_page->onFrequencyChanged(2);
+            QVERIFY(pick(form()->frequencyField(), "Weekly"));
+        if (choice == "same source")
+            QCOMPARE(requestsUnderWay(), 0);
         QCOMPARE(held(), kept);
-        QCOMPARE(m_page->editingRow().has_value(), false);
+        QCOMPARE(m_page->form().editingRow.has_value(), false);
+        // "Add tool" waits for a frequency again.
+        QCOMPARE(form()->submitButton()->isActive(), kept.contains("frequency"));
         if (choice == "tenant") {
             // Its dynamic selections are emptied and reloaded for the new tenant.
-            QCOMPARE(m_page->filterValues().at("contacts").dump(), "[]");
+            QCOMPARE(m_page->form().filterValues.at("contacts").dump(), "[]");
             QTRY_VERIFY(!m_f->service.requestsTo(kContacts).isEmpty());
             QCOMPARE(tenantOf(m_f->service.requestsTo(kContacts).first()), "t2");
         }
+        QTRY_VERIFY(settled());
         if (choice == "same source")
             QVERIFY(m_f->service.requests().isEmpty());
-        QTRY_VERIFY(settled());
     }
 
     void filterDefaults() {
         open();
-        m_page->onSourceChanged("atlassian");
-        QTRY_VERIFY(settled());
-        awaitTask(m_page->onToolChanged(toolNamed(*m_page, "sprint")));
-        QCOMPARE(m_page->filterValues().dump(), R"({"status":[],"priority":"all","assignees":[]})");
+        QVERIFY(pickAndSettle(form()->sourceField(), "Atlassian"));
+        QVERIFY(pickAndSettle(form()->toolField(), "Sprint summary"));
+        QCOMPARE(m_page->form().filterValues.dump(),
+                 R"({"status":[],"priority":"all","assignees":[]})");
+        auto* priority = control<SingleSelectFilter>("priority");
+        QCOMPARE(priority->field()->currentText(), "All priorities");
+        QVERIFY(control<MultiSelectFilter>("status")->allLabel()->isVisible());
         // Chips pressed by the user take room for their tick.
-        auto* status = qobject_cast<MultiSelectFilter*>(m_page->filterControl("status"));
-        QTest::mouseClick(status->chips()[0], Qt::LeftButton);
-        QTest::mouseClick(status->chips()[2], Qt::LeftButton);
-        QCOMPARE(m_page->filterValues().at("status").dump(), R"(["todo","done"])");
+        QVERIFY(toggleChip("status", 0));
+        QVERIFY(toggleChip("status", 2));
+        QCOMPARE(m_page->form().filterValues.at("status").dump(), R"(["todo","done"])");
+        auto* status = control<MultiSelectFilter>("status");
+        QVERIFY(!status->allLabel()->isVisible());
         for (FilterChip* chip : status->chips())
             QTRY_COMPARE(chip->width(), chip->sizeHint().width());
-        m_page->setFilterValue("priority", "high");
-        m_page->initFilterDefaults();
-        QCOMPARE(m_page->filterValues().at("priority").dump(), R"("all")");
+        QVERIFY(toggleChip("status", 0));
+        QCOMPARE(m_page->form().filterValues.at("status").dump(), R"(["done"])");
+        QVERIFY(pick(priority->field(), "High"));
+        QCOMPARE(m_page->form().filterValues.at("priority").dump(), R"("high")");
+        // The same tool chosen again starts from its defaults.
+        QVERIFY(pickAndSettle(form()->toolField(), "Sprint summary"));
+        QCOMPARE(m_page->form().filterValues.dump(),
+                 R"({"status":[],"priority":"all","assignees":[]})");
+        QCOMPARE(control<SingleSelectFilter>("priority")->field()->currentText(), "All priorities");
         // A tool without filters starts with none and shows no filter controls.
-        awaitTask(m_page->onToolChanged(toolNamed(*m_page, "plain")));
-        QCOMPARE(m_page->filterValues().dump(), "{}");
+        QVERIFY(pickAndSettle(form()->toolField(), "Plain"));
+        QCOMPARE(m_page->form().filterValues.dump(), "{}");
         QVERIFY(!m_page->filterControl("status"));
-        QVERIFY(!m_page->formTab()->filterArea()->isVisible());
+        QVERIFY(!form()->filterArea()->isVisible());
     }
 
     // One load after another, each filter's options, error or refusal in its own control; a
     // round begun for the previous tenant is dropped when its answer comes late.
     void dynamicLoads() {
         open();
-        m_page->onSourceChanged("xero");
-        m_page->onTenantChanged(m_page->sourceTenants()[0]);
+        QVERIFY(pick(form()->sourceField(), "Xero"));
+        QVERIFY(pick(form()->tenantField(), "North"));
         m_contactsDelay = 300;
-        QCoro::Task<> first = m_page->onToolChanged(toolNamed(*m_page, "invoices"));
+        QVERIFY(pick(form()->toolField(), "Invoices"));
         QTRY_COMPARE(m_f->service.requestsTo(kContacts).size(), 1);
-        QCOMPARE(m_page->dynamicLoading().value("contacts"), true);
+        QCOMPARE(m_page->form().dynamic.value("contacts").loading, true);
         QVERIFY(m_f->service.requestsTo(kGroups).isEmpty()); // not before contacts is done
         QCOMPARE(m_f->service.requestsTo(kContacts).first().query,
                  QByteArray("active=1&tenant_id=t1"));
-        auto* contacts = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("contacts"));
+        auto* contacts = control<DynamicSelectFilter>("contacts");
         QVERIFY(contacts && contacts->loadingBox()->isVisible());
+        QVERIFY(!contacts->searchBox()->isVisible());
 
-        m_page->onTenantChanged(m_page->sourceTenants()[1]);
-        awaitTask(std::move(first)); // the late answer for the first tenant has arrived
-        QTRY_VERIFY(settled());
-        QCOMPARE(m_page->dynamicOptions().at("contacts").dump(),
+        // The late answer for the first tenant arrives after the second tenant's round.
+        QVERIFY(pick(form()->tenantField(), "South"));
+        QTRY_VERIFY(settled() && requestsUnderWay() == 0);
+        QCOMPARE(m_page->form().dynamic.value("contacts").options.dump(),
                  R"([{"id":"c2","name":"Bayview"}])");
         QCOMPARE(m_f->service.requestsTo(kGroups).size(), 1); // the first round stopped
         QCOMPARE(tenantOf(m_f->service.requestsTo(kGroups).first()), "t2");
-        QCOMPARE(m_page->dynamicErrors().value("groups"), "Could not load groups");
-        QCOMPARE(m_page->dynamicErrors().value("outside"), "Could not load Outside");
-        QVERIFY(!m_page->dynamicErrors().contains("contacts"));
+        QCOMPARE(m_page->form().dynamic.value("groups").error, "Could not load groups");
+        QCOMPARE(m_page->form().dynamic.value("outside").error, "Could not load Outside");
+        QVERIFY(!m_page->form().dynamic.value("contacts").error);
         for (const RecordedRequest& r : m_f->service.requests())
             QVERIFY2(!r.path.contains("evil"), qPrintable(r.path));
-        auto* outside = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("outside"));
+        auto* outside = control<DynamicSelectFilter>("outside");
         QVERIFY(outside->errorBox()->isVisible());
+        QVERIFY(!outside->searchBox()->isVisible());
         QCOMPARE(outside->errorBox()->errorText(), "Could not load Outside");
 
-        // Choosing offers the unselected options; a chosen id shows as a chip by its name.
-        contacts = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("contacts"));
+        // The field offers the unselected options; a chosen one shows as a chip by its name
+        // and is offered no more.
+        contacts = control<DynamicSelectFilter>("contacts");
         QCOMPARE(contacts->searchField()->placeholderText(), "All Contacts");
-        QCOMPARE(contacts->offeredNames(), QStringList{"Bayview"});
-        contacts->chooseOption("c2");
-        contacts->chooseOption("c2");
-        QCOMPARE(m_page->filterValues().at("contacts").dump(), R"(["c2"])");
-        QCOMPARE(contacts->offeredNames(), QStringList());
-        QCOMPARE(contacts->chips().size(), 1);
-        QCOMPARE(contacts->chips().first()->text(), "Bayview");
+        QVERIFY(user_input::scrollIntoView(contacts->searchField()));
+        QVERIFY(user_input::click(contacts->searchField()));
+        QTRY_COMPARE(contacts->suggestions()->options(), QStringList{"Bayview"});
+        QAbstractItemView* list = contacts->suggestions()->view();
+        QVERIFY(user_input::click(list->viewport(),
+                                  list->visualRect(list->model()->index(0, 0)).center()));
+        QTRY_COMPARE(m_page->form().filterValues.at("contacts").dump(), R"(["c2"])");
+        contacts = control<DynamicSelectFilter>("contacts");
+        QCOMPARE(textsOf(contacts->chips()), QStringList{"Bayview"});
         QCOMPARE(contacts->searchField()->placeholderText(), "Search contacts...");
-        // An id whose option is not loaded shows as the id.
-        m_page->setFilterValue("contacts", parse(R"(["c2","c9"])"));
-        QCOMPARE(contacts->chips().last()->text(), "c9");
+        QVERIFY(user_input::click(contacts->searchField()));
+        QVERIFY(!contacts->suggestions()->isOpen()); // nothing left to offer
+        QCOMPARE(contacts->offeredNames(), QStringList());
+        // The chip's close removes it.
+        QAccessible::queryAccessibleInterface(contacts->chips().first())
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_page->form().filterValues.at("contacts").dump(), "[]");
+        QCOMPARE(control<DynamicSelectFilter>("contacts")->offeredNames(), QStringList{"Bayview"});
     }
 
     void reportListRowsAndTestButtons() {
         open();
-        m_page->tabBar()->setCurrentIndex(1);
+        QVERIFY(showList());
         ReportListTab* list = m_page->listTab();
         ReportRowsModel* rows = list->table()->rows();
         QCOMPARE(rows->rowCount(), 2);
@@ -351,42 +523,72 @@ private slots:
         QCOMPARE(list->testButtons()[0]->text(), "Test Daily");
         QCOMPARE(list->testButtons()[1]->text(), "Test Report");
         QCOMPARE(list->testButtons()[0]->width(), 180);
+        QVERIFY(list->testButtons()[0]->isVisible());
         QCOMPARE(list->shownBody(), list->table());
     }
 
-    // Every column is as wide as its texts: headings and company names whole, at the starting
-    // size and maximised; only the filter summary may be cut (and it says so in its tooltip).
+    // Every column is as wide as its texts: headings, tools and company names whole (wrapped
+    // where the card is too narrow for one line), at the starting size and maximised, and the
+    // filter summaries whole in their two lines while a name can still wrap.
     void reportColumnsHoldTheirTexts_data() {
         QTest::addColumn<QSize>("window");
-        QTest::newRow("starting size") << QSize(1000, 800);
-        QTest::newRow("maximised") << QSize(1600, 1000);
+        QTest::addColumn<QString>("company");
+        // The company in the list after the user refreshes it, if they do.
+        QTest::addColumn<QString>("refreshedCompany");
+        const QString harbour = QStringLiteral("Harbour Joinery (NZ)");
+        const QString longName =
+            QStringLiteral("Harbour Joinery and Cabinetry Workshop (New Zealand) Limited");
+        QTest::newRow("starting size") << QSize(1000, 800) << harbour << QString();
+        QTest::newRow("maximised") << QSize(1600, 1000) << harbour << QString();
+        QTest::newRow("a long company name") << QSize(1000, 800) << longName << QString();
+        QTest::newRow("a longer name after refreshing")
+            << QSize(1000, 800) << QStringLiteral("Harbour Joinery and Cabinetry (NZ)") << longName;
     }
     void reportColumnsHoldTheirTexts() {
         QFETCH(QSize, window);
-        m_f->service.on("GET", kReports, ScriptedResponse::json(200, kTwoCompaniesAnswer));
+        QFETCH(QString, company);
+        QFETCH(QString, refreshedCompany);
+        const auto answerWith = [](const QString& name) {
+            return ScriptedResponse::json(200, QString::fromUtf8(kTwoCompaniesAnswer)
+                                                   .replace("Harbour Joinery (NZ)", name)
+                                                   .toUtf8());
+        };
+        m_f->service.on("GET", kReports, answerWith(company));
         open();
         m_f->window->resize(window);
-        m_page->tabBar()->setCurrentIndex(1);
+        QVERIFY(showList());
         ReportTableView* table = m_page->listTab()->table();
-        QTRY_VERIFY(table->isVisible());
+        if (!refreshedCompany.isEmpty()) {
+            QCOMPARE(table->rows()->index(0, ReportRowsModel::tenant).data().toString(), company);
+            m_f->service.on("GET", kReports, answerWith(refreshedCompany));
+            m_f->service.clearRequests();
+            QVERIFY(user_input::click(m_page->listTab()->refreshButton()));
+            QTRY_COMPARE(m_f->service.requestsTo(kReports).size(), 1);
+            QTRY_VERIFY(settled());
+            company = refreshedCompany;
+        }
         const ReportRowsModel* rows = table->rows();
         QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->index(0, ReportRowsModel::tenant).data().toString(), company);
+        QCOMPARE(rows->index(0, ReportRowsModel::filters).data().toString(),
+                 "Overdue by: 30 days | 2 contacts selected");
         QCOMPARE(screen_checks::cutTexts(m_f->window.get()), QStringList());
         const QFontMetrics metrics(darkTheme().text.bodyMedium);
         for (int row = 0; row < rows->rowCount(); ++row) {
-            for (int column : {ReportRowsModel::source, ReportRowsModel::tool,
-                               ReportRowsModel::tenant, ReportRowsModel::frequency}) {
+            for (int column :
+                 {ReportRowsModel::source, ReportRowsModel::tool, ReportRowsModel::tenant,
+                  ReportRowsModel::filters, ReportRowsModel::frequency}) {
                 const QString text = rows->index(row, column).data().toString();
-                // The text's lines at its column's width (less the gap) fit in the row.
-                const QRect needed = metrics.boundingRect(
-                    QRect(0, 0, table->columnWidth(column) - 16, 1000), Qt::TextWordWrap, text);
-                QVERIFY2(needed.width() <= table->columnWidth(column) - 16 &&
-                             needed.height() <= table->rowHeight(row),
-                         qPrintable(text));
+                // The text's lines at its column's width (less the gap) fit in the row; the
+                // summary's in two lines.
+                const int width = table->columnWidth(column) - 16;
+                const QRect needed =
+                    metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, text);
+                const int height = column == ReportRowsModel::filters ? 2 * metrics.lineSpacing()
+                                                                      : table->rowHeight(row);
+                QVERIFY2(needed.width() <= width && needed.height() <= height, qPrintable(text));
             }
         }
-        QCOMPARE(rows->index(0, ReportRowsModel::tenant).data().toString(),
-                 QString("Harbour Joinery (NZ)"));
         QVERIFY(table->columnWidth(ReportRowsModel::filters) <= 180 + 18);
         QVERIFY(!table->horizontalScrollBar()->isVisible());
         screenshot(m_f->window.get(), QStringLiteral("report_columns_") + QTest::currentDataTag());
@@ -398,21 +600,28 @@ private slots:
                             200, R"({"data":[{"id":4,"frequency":2,"frequency_label":"Weekly",
                                               "tools":[]}]})"));
         open();
+        QVERIFY(showList());
         ReportListTab* list = m_page->listTab();
         QCOMPARE(list->shownBody(), list->emptyLabel());
         QCOMPARE(list->emptyLabel()->text(), "No reports have been created yet.");
         QCOMPARE(list->testButtons().size(), 1);
         QCOMPARE(list->testButtons()[0]->text(), "Test Weekly");
-        // A 404 empties the list and its buttons.
+        QVERIFY(list->testButtons()[0]->isVisible());
+        // Refreshed, a 404 empties the list and its buttons.
         m_f->service.on("GET", kReports, ScriptedResponse::json(404, "{}"));
-        awaitTask(m_page->fetchReports());
+        m_f->service.clearRequests();
+        QVERIFY(user_input::click(list->refreshButton()));
+        QTRY_COMPARE(m_f->service.requestsTo(kReports).size(), 1);
+        QTRY_VERIFY(settled());
         QVERIFY(list->testButtons().isEmpty());
+        QCOMPARE(list->shownBody(), list->emptyLabel());
     }
 
     void removalReloadsAndTestDoesNot() {
         open();
+        QVERIFY(showList());
         m_f->service.clearRequests();
-        m_page->listTab()->table()->press(0, ReportRowDelegate::Action::remove);
+        QVERIFY(clickRow(0, Action::remove));
         QTRY_VERIFY(!m_f->service.requestsTo(kConfig + "1/").isEmpty());
         QTRY_COMPARE(m_f->popups(), (QList<std::pair<QString, QString>>{
                                         {"Success", "Tool removed successfully."}}));
@@ -421,29 +630,39 @@ private slots:
         QCOMPARE(removal.body, QByteArray(R"({"datasource":"atlassian","tool_name":"sprint"})"));
         QTRY_COMPARE(m_f->service.requestsTo(kReports).size(), 1);
         QTRY_VERIFY(settled());
+        QVERIFY(closeTopPopup());
 
         m_f->service.clearRequests();
-        m_page->listTab()->testButtons()[1]->click();
+        QVERIFY(user_input::click(m_page->listTab()->testButtons()[1]));
         QTRY_COMPARE(m_f->service.requestsTo(kTest).size(), 1);
         QCOMPARE(m_f->service.requestsTo(kTest).first().body, QByteArray(R"({"frequency":2})"));
         QTRY_VERIFY(!m_page->isLoading());
         QCOMPARE(m_f->popups().last().first, "Report Sent");
         QCOMPARE(m_f->popups().last().second,
                  "Test report email sent. Please check your spam, if you cannot find it.");
+        QCOMPARE(requestsUnderWay(), 0);
         QVERIFY(m_f->service.requestsTo(kReports).isEmpty());
     }
 
     void keyboardRunsTheRowButtons() {
         open();
-        m_page->tabBar()->setCurrentIndex(1);
+        QVERIFY(showList());
         ReportTableView* table = m_page->listTab()->table();
-        table->setCurrentIndex(table->rows()->index(0, 0));
+        // The focus coming in makes the first row current.
+        QVERIFY(user_input::tabTo(table));
+        QCOMPARE(table->currentIndex().row(), 0);
         QTest::keyClick(table, Qt::Key_Delete);
         QTRY_COMPARE(m_f->service.requestsTo(kConfig + "1/").size(), 1);
-        QTRY_VERIFY(settled());
-        table->setCurrentIndex(table->rows()->index(0, 0));
+        QCOMPARE(m_f->service.requestsTo(kConfig + "1/").first().method, QByteArray("DELETE"));
+        QTRY_VERIFY(settled() && m_f->topPopup());
+        QVERIFY(closeTopPopup());
+        QVERIFY(user_input::tabTo(table));
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(table->currentIndex().row(), 0);
         QTest::keyClick(table, Qt::Key_Return);
-        QTRY_VERIFY(m_page->editingRow().has_value());
+        QTRY_VERIFY(m_page->form().editingRow.has_value());
+        QCOMPARE(m_page->form().editingRow->value("tool_name", ""), "sprint");
+        QCOMPARE(m_page->tabBar()->currentIndex(), 0);
         QTRY_VERIFY(settled());
     }
 
@@ -461,9 +680,8 @@ private slots:
         QFETCH(QString, way);
         QFETCH(int, button);
         open();
-        m_page->tabBar()->setCurrentIndex(1);
+        QVERIFY(showList());
         ReportTableView* table = m_page->listTab()->table();
-        QTRY_VERIFY(table->isVisible());
         m_f->service.clearRequests();
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
         QCOMPARE(view->role(), QAccessible::Table);
@@ -488,8 +706,8 @@ private slots:
             actions->child(button)->actionInterface()->doAction(
                 QAccessibleActionInterface::pressAction());
         } else {
-            table->setFocus(Qt::TabFocusReason);
-            table->setCurrentIndex(table->rows()->index(0, 0));
+            QVERIFY(user_input::tabTo(table));
+            QCOMPARE(table->currentIndex().row(), 0);
             QTest::keyClick(table, Qt::Key_F10, Qt::ShiftModifier);
             QWidget* entry = QApplication::focusWidget();
             QCOMPARE(entry->accessibleName(), QString("Edit tool"));
@@ -498,8 +716,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         if (button == 0) {
-            QTRY_VERIFY(m_page->editingRow().has_value());
-            QCOMPARE(m_page->editingRow()->value("tool_name", ""), "sprint");
+            QTRY_VERIFY(m_page->form().editingRow.has_value());
+            QCOMPARE(m_page->form().editingRow->value("tool_name", ""), "sprint");
         } else {
             QTRY_COMPARE(m_f->service.requestsTo(kConfig + "1/").size(), 1);
             QCOMPARE(m_f->service.requestsTo(kConfig + "1/").first().method, QByteArray("DELETE"));
@@ -511,17 +729,15 @@ private slots:
     // there and can take one; the keyboard goes Down to one and takes it with Enter.
     void dynamicOptionsAreReachable() {
         open();
-        m_page->onSourceChanged("atlassian");
-        QTRY_VERIFY(settled());
-        m_page->onJiraBoardChanged(m_page->jiraBoards()[0]);
-        m_page->onSprintChanged(m_page->sprints()[1]);
-        awaitTask(m_page->onToolChanged(toolNamed(*m_page, "sprint")));
-        QTRY_VERIFY(settled());
-        auto* assignees = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("assignees"));
+        QVERIFY(pickAndSettle(form()->sourceField(), "Atlassian"));
+        QVERIFY(pick(form()->boardField(), "Floor"));
+        QVERIFY(pick(form()->sprintField(), "S15"));
+        QVERIFY(pickAndSettle(form()->toolField(), "Sprint summary"));
+        auto* assignees = control<DynamicSelectFilter>("assignees");
         QVERIFY(assignees);
         QLineEdit* field = assignees->searchField();
-        m_page->formTab()->scrollArea()->ensureWidgetVisible(field);
-        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(user_input::scrollIntoView(field));
+        QVERIFY(user_input::click(field));
         QTRY_VERIFY(assignees->suggestions()->view());
         QAbstractItemView* list = assignees->suggestions()->view();
         QVERIFY(!list->isWindow()); // in the window, not a popup window of its own
@@ -544,26 +760,28 @@ private slots:
             names.append(options->child(i)->text(QAccessible::Name));
         QCOMPARE(names, (QStringList{"Lena Marsh", "Omar Reyes", "Ines Duarte"}));
         options->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(m_page->filterValues().at("assignees").dump(), R"(["a2"])");
+        QTRY_COMPARE(m_page->form().filterValues.at("assignees").dump(), R"(["a2"])");
         QVERIFY(!assignees->suggestions()->isOpen());
 
         // Typed: the matches only; Down and Enter take the first.
-        assignees = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("assignees"));
+        assignees = control<DynamicSelectFilter>("assignees");
         field = assignees->searchField();
-        field->setFocus(Qt::TabFocusReason);
+        QVERIFY(user_input::tabTo(field));
         QTest::keyClicks(field, "ma");
         QTRY_VERIFY(assignees->suggestions()->view());
         QCOMPARE(assignees->suggestions()->options(), QStringList{"Lena Marsh"});
         QTest::keyClick(field, Qt::Key_Down);
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_COMPARE(m_page->filterValues().at("assignees").dump(), R"(["a2","a1"])");
-        assignees = qobject_cast<DynamicSelectFilter*>(m_page->filterControl("assignees"));
+        QTRY_COMPARE(m_page->form().filterValues.at("assignees").dump(), R"(["a2","a1"])");
+        assignees = control<DynamicSelectFilter>("assignees");
         QCOMPARE(assignees->searchField()->text(), QString());
+        QCOMPARE(textsOf(assignees->chips()), (QStringList{"Omar Reyes", "Lena Marsh"}));
         // Escape closes the list and leaves the page where it is.
         QTest::keyClicks(assignees->searchField(), "i");
         QTRY_VERIFY(assignees->suggestions()->isOpen());
         QTest::keyClick(assignees->searchField(), Qt::Key_Escape);
         QVERIFY(!assignees->suggestions()->isOpen());
+        QVERIFY(assignees->searchField()->hasFocus());
     }
 
     void failedRemovalAndTest_data() {
@@ -581,41 +799,53 @@ private slots:
         QFETCH(QString, title);
         m_f->service.on("DELETE", kConfig + "1/", ScriptedResponse::json(500, "{}"));
         m_f->service.on("POST", kTest, ScriptedResponse::json(404, "{}"));
+        if (action == "remove text id")
+            m_f->service.on(
+                "GET", kReports,
+                ScriptedResponse::json(200, R"({"reports":[{"id":"1","frequency":1,"tools":[
+                                         {"datasource":"atlassian","tool_name":"sprint"}]}]})"));
         open();
+        QVERIFY(showList());
         m_f->service.clearRequests();
-        if (action == "test") {
-            awaitTask(m_page->onTestReport(1));
-        } else {
-            Json row = m_page->listTab()->table()->rows()->row(0);
-            if (action == "remove text id")
-                row["id"] = "1";
-            awaitTask(m_page->onDeleteTool(row));
-            if (action == "remove text id")
-                QVERIFY(m_f->service.requestsTo(kConfig + "1/").isEmpty());
-        }
-        QCOMPARE(m_f->popups().size(), 1);
+        if (action == "test")
+            QVERIFY(user_input::click(m_page->listTab()->testButtons()[0]));
+        else
+            QVERIFY(clickRow(0, Action::remove));
+        QTRY_COMPARE(m_f->popups().size(), 1);
         QCOMPARE(m_f->popups().first().first, title);
+        QTRY_VERIFY(!m_page->isLoading());
+        QCOMPARE(requestsUnderWay(), 0);
+        if (action == "remove text id")
+            QVERIFY(m_f->service.requestsTo(kConfig + "1/").isEmpty());
+        else
+            QCOMPARE(m_f->service.requests().size(), 1);
         QVERIFY(m_f->service.requestsTo(kReports).isEmpty());
-        QVERIFY(!m_page->isLoading());
     }
 
+    void addingSendsTheToolEntryAndKeepsThePath_data() { byMouseAndKeys(); }
     void addingSendsTheToolEntryAndKeepsThePath() {
+        QFETCH(bool, keys);
+        m_keys = keys;
         open();
-        chooseJira();
-        QTRY_VERIFY(settled());
+        QVERIFY(chooseJira());
+        QVERIFY(waitSettled());
+        QCOMPARE(shownChoices(),
+                 (QStringList{"Atlassian", "Floor", "S15", "Sprint summary", "Weekly"}));
         m_f->service.clearRequests();
-        QVERIFY(m_page->formTab()->submitButton()->isActive());
-        m_page->formTab()->submitButton()->click();
+        QVERIFY(form()->submitButton()->isActive());
+        QCOMPARE(form()->submitButton()->text(), "Add tool");
+        QVERIFY(pressSubmit());
         QTRY_COMPARE(m_f->service.requestsTo(kConfig).size(), 1);
         QCOMPARE(m_f->service.requestsTo(kConfig).first().body,
                  QByteArray(R"({"frequency":2,"enabled":true,"tools":[{"datasource":"atlassian",)"
                             R"("tool_name":"sprint","parameters":{"board_id":"12",)"
                             R"("sprint_id":"302","status":["todo"],"priority":"all",)"
                             R"("assignees":["a2"]}}]})"));
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(settled() && m_f->service.requestsTo(kReports).size() == 1);
         QCOMPARE(m_f->popups(), (QList<std::pair<QString, QString>>{{"Success", "Added."}}));
         QCOMPARE(held(), (QStringList{"source", "board", "sprint", "tools"}));
-        QCOMPARE(m_f->service.requestsTo(kReports).size(), 1);
+        QCOMPARE(shownChoices(), (QStringList{"Atlassian", "Floor", "S15", "", ""}));
+        QVERIFY(!form()->submitButton()->isActive());
     }
 
     // The answers to adding and saving, conflicts included.
@@ -653,75 +883,191 @@ private slots:
         m_f->service.on(edit ? "PUT" : "POST", edit ? kConfig + "1/" : kConfig,
                         ScriptedResponse::json(status, body));
         open();
+        if (edit)
+            QVERIFY(editRow(0));
+        else
+            QVERIFY(chooseXero() && waitSettled());
         m_f->service.clearRequests();
-        if (edit) {
-            awaitTask(m_page->startEditing(m_page->listTab()->table()->rows()->row(0)));
-            awaitTask(m_page->onEditReportPressed());
-        } else {
-            chooseXero();
-            QTRY_VERIFY(settled());
-            awaitTask(m_page->onCreateReportPressed());
-        }
-        QCOMPARE(m_f->popups(), (QList<std::pair<QString, QString>>{{title, message}}));
+        QVERIFY(pressSubmit());
+        QTRY_COMPARE(m_f->popups(), (QList<std::pair<QString, QString>>{{title, message}}));
         const bool success = title == "Success";
-        QCOMPARE(m_page->editingRow().has_value(), edit && !success);
+        QCOMPARE(m_page->form().editingRow.has_value(), edit && !success);
         QCOMPARE(m_page->tabBar()->currentIndex(), edit && success ? 1 : 0);
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(settled() && requestsUnderWay() == 0);
         QCOMPARE(m_f->service.requestsTo(kReports).size(), success ? 1 : 0);
     }
 
     void editingFillsTheFormFromTheRow() {
         open();
         m_f->service.clearRequests();
-        m_page->listTab()->table()->press(0, ReportRowDelegate::Action::edit);
-        QTRY_VERIFY(m_page->editingRow() && settled() && !m_page->sprints().empty());
+        QVERIFY(editRow(0));
+        QTRY_VERIFY(!m_page->form().sprints.empty() && settled());
         QCOMPARE(m_page->tabBar()->currentIndex(), 0);
         QCOMPARE(m_page->tabBar()->tabText(0), "Edit Report");
-        QCOMPARE(m_page->formTab()->heading()->text(), "Edit report");
-        QCOMPARE(m_page->selectedSource(), "atlassian");
+        QCOMPARE(form()->heading()->text(), "Edit report");
+        QCOMPARE(form()->intro()->text(), "Modify the settings for this report tool.");
+        QCOMPARE(m_page->form().source, "atlassian");
         QCOMPARE(
-            m_page->selectedBoard()->dump(),
+            m_page->form().board->dump(),
             R"({"id":12,"name":"Floor","sprints":[{"id":301,"name":"S14"},{"id":302,"name":"S15"}]})");
-        QCOMPARE(m_page->selectedSprint()->dump(), R"({"id":302,"name":"S15"})");
-        QCOMPARE(m_page->selectedFrequency(), 1);
-        QCOMPARE(m_page->filterValues().dump(),
+        QCOMPARE(m_page->form().sprint->dump(), R"({"id":302,"name":"S15"})");
+        QCOMPARE(m_page->form().frequency, 1);
+        QCOMPARE(shownChoices(),
+                 (QStringList{"Atlassian", "Floor", "S15", "Sprint summary", "Daily"}));
+        QCOMPARE(m_page->form().filterValues.dump(),
                  R"({"status":["todo","done"],"priority":"urgent","assignees":["a1","zz"]})");
         // The unmatched single select shows nothing but is still sent.
-        auto* priority = qobject_cast<SingleSelectFilter*>(m_page->filterControl("priority"));
-        QCOMPARE(priority->field()->currentIndex(), -1);
-        auto* status = qobject_cast<MultiSelectFilter*>(m_page->filterControl("status"));
+        QCOMPARE(control<SingleSelectFilter>("priority")->field()->currentIndex(), -1);
+        auto* status = control<MultiSelectFilter>("status");
         QCOMPARE(status->chips()[0]->isChecked(), true);
         QCOMPARE(status->chips()[1]->isChecked(), false);
         QVERIFY(!status->allLabel()->isVisible());
         // A selected chip makes room for its tick.
         for (FilterChip* chip : status->chips())
             QTRY_COMPARE(chip->width(), chip->sizeHint().width());
-        QVERIFY(m_page->formTab()->cancelButton()->isVisible());
-        QCOMPARE(m_page->formTab()->submitButton()->text(), "Save changes");
+        // A selected id whose option is not loaded shows as the id.
+        QCOMPARE(textsOf(control<DynamicSelectFilter>("assignees")->chips()),
+                 (QStringList{"Lena Marsh", "zz"}));
+        QVERIFY(form()->cancelButton()->isVisible());
+        QCOMPARE(form()->submitButton()->text(), "Save changes");
 
-        m_page->onFrequencyChanged(2);
-        awaitTask(m_page->onEditReportPressed());
+        QVERIFY(pick(form()->frequencyField(), "Weekly"));
+        QVERIFY(pressSubmit());
+        QTRY_COMPARE(m_f->service.requestsTo(kConfig + "1/").size(), 1);
         QCOMPARE(m_f->service.requestsTo(kConfig + "1/").first().body,
                  QByteArray(R"({"frequency":1,"datasource":"atlassian","tool_name":"sprint",)"
                             R"("new_frequency":2,"updated_tool":{"datasource":"atlassian",)"
                             R"("tool_name":"sprint","parameters":{"board_id":"12",)"
                             R"("sprint_id":"302","status":["todo","done"],"priority":"urgent",)"
                             R"("assignees":["a1","zz"]}}})"));
-        QVERIFY(!m_page->editingRow());
+        QTRY_VERIFY(!m_page->form().editingRow);
         QCOMPARE(m_page->tabBar()->tabText(0), "Create Report");
+        QCOMPARE(m_page->tabBar()->currentIndex(), 1);
+    }
+
+    // A row opened for editing shows the form from its top, the heading in sight, however far
+    // the form was scrolled before and whichever way the row was opened.
+    void editingStartsAtTheTop_data() {
+        QTest::addColumn<bool>("scrolledBefore");
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("clicked") << false << false;
+        QTest::newRow("clicked after scrolling") << true << false;
+        QTest::newRow("Enter after scrolling") << true << true;
+    }
+    void editingStartsAtTheTop() {
+        QFETCH(bool, scrolledBefore);
+        QFETCH(bool, keys);
+        open();
+        m_f->window->resize(1000, 800);
+        QScrollBar* scroll = form()->scrollArea()->verticalScrollBar();
+        if (scrolledBefore) {
+            QVERIFY(chooseJira() && waitSettled());
+            QVERIFY(user_input::scrollIntoView(form()->frequencyField()));
+            QVERIFY(scroll->value() > 0);
+        }
+        QVERIFY(showList());
+        if (keys) {
+            ReportTableView* table = m_page->listTab()->table();
+            QVERIFY(user_input::tabTo(table));
+            QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(table, Qt::Key_Return);
+        } else {
+            QVERIFY(clickRow(0, Action::edit));
+        }
+        QTRY_VERIFY(m_page->form().editingRow && settled());
+        // Once the form is laid out with the row's filters.
+        QTRY_VERIFY(chipsShown(control<DynamicSelectFilter>("assignees")->chips()));
+        QVERIFY(scroll->maximum() > 0);
+        QCOMPARE(scroll->value(), 0);
+        QWidget* viewport = form()->scrollArea()->viewport();
+        const QRect heading(form()->heading()->mapTo(viewport, QPoint()),
+                            form()->heading()->size());
+        QVERIFY(viewport->rect().contains(heading));
+        // The keyboard starts there too.
+        QCOMPARE(QApplication::focusWidget(), form()->sourceField());
+    }
+
+    // Tab goes through the form in reading order, the filters' fields and chips between the
+    // tool and the frequency, then to the buttons; so does it once a chip is added.
+    void tabFollowsTheForm() {
+        open();
+        QVERIFY(editRow(0));
+        QTRY_VERIFY(chipsShown(control<DynamicSelectFilter>("assignees")->chips()));
+        QWidget* content = form()->scrollArea()->widget();
+        const auto walk = [this, content] {
+            QList<QWidget*> visited{QApplication::focusWidget()};
+            while (visited.size() < 60 && visited.last() != form()->submitButton()) {
+                QTest::keyClick(visited.last(), Qt::Key_Tab);
+                visited.append(QApplication::focusWidget());
+            }
+            QStringList faults;
+            for (qsizetype i = 1; i + 2 < visited.size(); ++i) {
+                const QPoint before = visited[i - 1]->mapTo(content, QPoint());
+                const QPoint after = visited[i]->mapTo(content, QPoint());
+                const bool below = after.y() >= before.y() + visited[i - 1]->height() / 2;
+                const bool beside = std::abs(after.y() - before.y()) < visited[i]->height() &&
+                                    after.x() > before.x();
+                if (!content->isAncestorOf(visited[i]) || !(below || beside))
+                    faults.append(visited[i]->accessibleName() + " after " +
+                                  visited[i - 1]->accessibleName());
+            }
+            return std::pair(visited, faults);
+        };
+        QCOMPARE(QApplication::focusWidget(), form()->sourceField());
+        auto [visited, faults] = walk();
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(visited.mid(visited.size() - 3),
+                 (QList<QWidget*>{form()->frequencyField(), form()->cancelButton(),
+                                  form()->submitButton()}));
+        for (FilterChip* chip : control<DynamicSelectFilter>("assignees")->chips())
+            QVERIFY(visited.contains(chip));
+        QVERIFY(takeOption("assignees", "om", "Omar Reyes"));
+        QTRY_VERIFY(chipsShown(control<DynamicSelectFilter>("assignees")->chips()));
+        QVERIFY(user_input::tabTo(form()->sourceField()));
+        std::tie(visited, faults) = walk();
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(control<DynamicSelectFilter>("assignees")->chips().size(), 3);
+        for (FilterChip* chip : control<DynamicSelectFilter>("assignees")->chips())
+            QVERIFY(visited.contains(chip));
     }
 
     void editingARowWhoseToolIsGone() {
         open();
-        const Json row = m_page->listTab()->table()->rows()->row(1); // "loose": no source
-        awaitTask(m_page->startEditing(row));
-        QVERIFY(!m_page->selectedTool());
-        QVERIFY(m_page->formTab()->submitButton()->isActive()); // the row's frequency
-        awaitTask(m_page->onEditReportPressed());
-        QVERIFY(m_f->service.requestsTo(kConfig + "1/").isEmpty());
-        m_page->formTab()->cancelButton()->click();
-        QVERIFY(!m_page->editingRow());
+        QVERIFY(editRow(1)); // "loose": no source
+        QVERIFY(!m_page->form().tool);
+        QVERIFY(!form()->filterArea()->isVisible());
+        QVERIFY(form()->submitButton()->isActive()); // the row's frequency
+        m_f->service.clearRequests();
+        QVERIFY(pressSubmit());
+        QCOMPARE(requestsUnderWay(), 0);
+        QVERIFY(!m_page->isLoading());
+        QVERIFY(m_page->form().editingRow);
+        QVERIFY(user_input::click(form()->cancelButton()));
+        QVERIFY(!m_page->form().editingRow);
         QCOMPARE(m_page->tabBar()->currentIndex(), 1);
+        QCOMPARE(m_page->tabBar()->tabText(0), "Create Report");
+        QVERIFY(m_f->service.requests().isEmpty());
+    }
+
+    // A row opened for editing starts from its own parameters: the filters chosen for another
+    // tool before are not sent with it.
+    void editingStartsFromTheRowAlone() {
+        m_f->service.on("GET", kReports,
+                        ScriptedResponse::json(200, R"({"reports":[{"id":1,"frequency":1,"tools":[
+                                     {"datasource":"atlassian","tool_name":"plain",
+                                      "parameters":{"board_id":"15"}}]}]})"));
+        open();
+        QVERIFY(chooseXero() && waitSettled());
+        QVERIFY(editRow(0));
+        QCOMPARE(m_page->form().filterValues.dump(), "{}");
+        QCOMPARE(shownChoices(), (QStringList{"Atlassian", "Web", "Plain", "Daily"}));
+        m_f->service.clearRequests();
+        QVERIFY(pressSubmit());
+        QTRY_COMPARE(m_f->service.requestsTo(kConfig + "1/").size(), 1);
+        QCOMPARE(m_f->service.requestsTo(kConfig + "1/").first().body,
+                 QByteArray(R"({"frequency":1,"datasource":"atlassian","tool_name":"plain",)"
+                            R"("updated_tool":{"datasource":"atlassian","tool_name":"plain",)"
+                            R"("parameters":{"board_id":"15"}}})"));
     }
 
     void aClosedPageTakesNoAnswer() {
@@ -729,28 +1075,47 @@ private slots:
         slow.delayMs = 200;
         m_f->service.on("POST", kConfig, slow);
         open();
-        chooseXero();
-        QTRY_VERIFY(settled());
-        QCoro::Task<> adding = m_page->onCreateReportPressed();
+        QVERIFY(chooseXero() && waitSettled());
+        QVERIFY(pressSubmit());
+        QCOMPARE(requestsUnderWay(), 1);
         delete m_page.data();
-        awaitTask(std::move(adding));
+        QTRY_COMPARE(requestsUnderWay(), 0);
+        QCOMPARE(m_f->service.requestsTo(kConfig).size(), 1);
         QVERIFY(m_f->popups().isEmpty());
-        QVERIFY(m_f->service.requestsTo(kReports).size() == 1);
+        QCOMPARE(m_f->service.requestsTo(kReports).size(), 1);
     }
 
-    void screenshots() {
+    // The form with a path chosen, the list, and an edited row whose options failed to load,
+    // each as the user sees it: every choice shown, no text cut, nothing outside the window.
+    void theLooksShowWhatIsChosen() {
         open();
-        chooseJira();
-        QTRY_VERIFY(settled());
-        m_page->setFilterValue("assignees", parse(R"(["a2","a1"])"));
-        m_f->service.on("GET", kAssignees, ScriptedResponse::json(500, "{}"));
         m_f->window->resize(1000, 1000);
-        QTest::qWait(0);
+        QVERIFY(chooseJira());
+        QVERIFY(takeOption("assignees", "le", "Lena Marsh"));
+        QVERIFY(waitSettled());
+        QCOMPARE(shownChoices(),
+                 (QStringList{"Atlassian", "Floor", "S15", "Sprint summary", "Weekly"}));
+        QCOMPARE(textsOf(control<DynamicSelectFilter>("assignees")->chips()),
+                 (QStringList{"Omar Reyes", "Lena Marsh"}));
+        QTRY_VERIFY(chipsShown(control<DynamicSelectFilter>("assignees")->chips()));
+        QCOMPARE(screen_checks::cutTexts(m_f->window.get()), QStringList());
+        QCOMPARE(screen_checks::outsideTheWindow(m_f->window.get()), QStringList());
         screenshot(m_f->window.get(), "reports_setup_create");
-        m_page->tabBar()->setCurrentIndex(1);
+
+        QVERIFY(showList());
+        QVERIFY(m_page->listTab()->table()->isVisible());
+        QCOMPARE(screen_checks::cutTexts(m_f->window.get()), QStringList());
         screenshot(m_f->window.get(), "reports_setup_list");
-        m_page->tabBar()->setCurrentIndex(0);
-        awaitTask(m_page->reloadDynamicFiltersForCurrentTool());
+
+        m_f->service.on("GET", kAssignees, ScriptedResponse::json(500, "{}"));
+        QVERIFY(editRow(0));
+        auto* assignees = control<DynamicSelectFilter>("assignees");
+        QVERIFY(user_input::scrollIntoView(assignees));
+        QVERIFY(assignees->errorBox()->isVisible());
+        QCOMPARE(assignees->errorBox()->errorText(), "Could not load Assignees");
+        QCOMPARE(textsOf(assignees->chips()), (QStringList{"a1", "zz"}));
+        QTRY_VERIFY(chipsShown(assignees->chips()));
+        QCOMPARE(screen_checks::cutTexts(m_f->window.get()), QStringList());
         screenshot(m_f->window.get(), "reports_setup_filter_error");
     }
 };

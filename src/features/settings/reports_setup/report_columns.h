@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <vector>
 
 // The widths of the report list's six columns (Source, Tool, Org/Company, Filters, Freq and the
 // buttons), each with its gap to the next.
@@ -24,10 +26,19 @@ struct Needs {
     Widths least{};
 };
 
-// Every column as wide as its text. Room left over goes to the tool and the company alike; a
-// shortfall is taken from the summary first, then from the wider of the tool and the company, never
-// below what they need. What still does not fit makes the list wider than `available` (it scrolls
-// sideways) rather than cut a text.
+// Every column as wide as its text. Room left over goes to the tool and the company alike. A
+// shortfall is taken first from the wider of the tool and the company, which wrap onto more lines
+// and lose nothing, never below a word; then from the summary, which is cut. What still does not
+// fit makes the list wider than `available` (it scrolls sideways) rather than cut a word.
 Widths fit(const Needs& needs, int available);
+
+// A text's words broken into lines of the width: each line takes words while they fit, one blank
+// between them; a word wider than the width has a line of its own. `words` are the words'
+// widths. Gives the index of each line's first word (none for no words).
+std::vector<int> lineStarts(std::span<const int> words, int blank, int width);
+// How many lines that makes.
+int lineCount(std::span<const int> words, int blank, int width);
+// The words' width on one line.
+int oneLine(std::span<const int> words, int blank);
 
 } // namespace report_columns

@@ -48,18 +48,28 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width, int 
     return lines;
 }
 
-// The summary takes at most two lines; the tool and the company as many as their words need.
+// The summary in at most two lines, the last cut with an ellipsis; the tool and the company in
+// as many as their words need, broken as the list counted them.
 QStringList cellLines(int column, const QString& text, const QFont& font, int width) {
     if (column == ReportRowsModel::filters)
         return wrappedLines(text, font, std::min(report_columns::kFiltersMaximum, width), 2);
-    return wrappedLines(text, font, width);
-}
-
-int widestWord(const QString& text, const QFontMetrics& metrics) {
-    int widest = 0;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word));
-    return widest;
+    const QFontMetrics metrics(font);
+    const QList<QStringView> words = ReportTextMeasure::wordsOf(text);
+    std::vector<int> widths;
+    widths.reserve(std::size_t(words.size()));
+    for (QStringView word : words)
+        widths.push_back(metrics.horizontalAdvance(word.toString()));
+    const std::vector<int> starts =
+        report_columns::lineStarts(widths, metrics.horizontalAdvance(QLatin1Char(' ')), width);
+    QStringList lines;
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        const int end = line + 1 < starts.size() ? starts[line + 1] : int(words.size());
+        QStringList joined;
+        for (int word = starts[line]; word < end; ++word)
+            joined.append(words[word].toString());
+        lines.append(joined.join(QLatin1Char(' ')));
+    }
+    return lines;
 }
 
 } // namespace
@@ -96,31 +106,37 @@ int ReportRowsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(kColumns);
 }
 
+QString ReportRowsModel::text(int index, int column) const {
+    const Json& row = toolOf(index);
+    switch (column) {
+    case Column::source:
+        return textOr(row, "datasource_display", textOr(row, "datasource", "-"));
+    case Column::tool:
+        return textOr(row, "tool_display", textOr(row, "tool_name", "-"));
+    case Column::tenant:
+        return textOr(row, "tenant_name", QStringLiteral("\u2014"));
+    case Column::filters:
+        return m_summaries[index];
+    case Column::frequency:
+        return textOr(reportOf(index), "frequency_label", "-");
+    default:
+        return {};
+    }
+}
+
 QVariant ReportRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_places.size())
         return {};
-    const Json& row = toolOf(index.row());
     // The summary, which may be cut, carries its whole text as a tooltip, shown as text.
     if (role == Qt::ToolTipRole)
         return index.column() == Column::filters
-                   ? QVariant(plainToolTip(data(index, Qt::DisplayRole).toString()))
+                   ? QVariant(plainToolTip(text(index.row(), index.column())))
                    : QVariant();
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        switch (index.column()) {
-        case Column::source:
-            return textOr(row, "datasource_display", textOr(row, "datasource", "-"));
-        case Column::tool:
-            return textOr(row, "tool_display", textOr(row, "tool_name", "-"));
-        case Column::tenant:
-            return textOr(row, "tenant_name", QStringLiteral("\u2014"));
-        case Column::filters:
-            return m_summaries[index.row()];
-        case Column::frequency:
-            return textOr(reportOf(index.row()), "frequency_label", "-");
-        default:
-            // Its two buttons are its accessible children.
+        // The buttons' cell has its two buttons as accessible children.
+        if (index.column() == Column::actions)
             return role == Qt::AccessibleTextRole ? QVariant(tr("Actions")) : QVariant();
-        }
+        return text(index.row(), index.column());
     }
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -267,7 +283,9 @@ ReportTableView::ReportTableView(QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    // Room for two lines, as a summary takes at most.
+    verticalHeader()->setDefaultSectionSize(std::max(
+        kRowHeight, 2 * QFontMetrics(darkTheme().text.bodyMedium).height() + 2 * kRowPadding));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = horizontalHeader();
     header->setHighlightSections(false);
@@ -297,7 +315,11 @@ ReportTableView::ReportTableView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     applyThinScrollBarStyle(verticalScrollBar(), 0, 2);
     connect(m_delegate, &ReportRowDelegate::actionPressed, this, &ReportTableView::actionPressed);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ReportTableView::fitColumns);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_measure.measure(*m_model, darkTheme().text.bodyMedium);
+        m_rowsFittedTo.reset();
+        fitColumns();
+    });
     row_actions::install(this);
 }
 
@@ -326,45 +348,52 @@ void ReportTableView::resizeEvent(QResizeEvent* event) {
 void ReportTableView::fitColumns() {
     using report_columns::kCount;
     using Column = ReportRowsModel::Column;
-    const QFont font = darkTheme().text.bodyMedium;
-    const QFontMetrics cells(font);
-    const QFontMetrics headings(
-        m_model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>());
+    const QFontMetrics cells(darkTheme().text.bodyMedium);
+    const report_columns::Widths& widest = m_measure.widest();
     report_columns::Needs needs;
     for (int column = 0; column < kCount; ++column) {
-        const QString heading =
-            m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        int natural = headings.horizontalAdvance(heading);
+        const auto at = std::size_t(column);
+        int natural = widest[at];
         int least = natural;
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            const QString text = m_model->index(row, column).data().toString();
-            natural = std::max(natural, cells.horizontalAdvance(text));
-            if (column == Column::tool || column == Column::tenant)
-                least = std::max(least, widestWord(text, cells));
-        }
-        if (column == Column::filters)
-            natural = std::min(std::max(natural, least), report_columns::kFiltersMaximum);
-        else if (column == Column::actions)
+        if (column == Column::tool || column == Column::tenant) {
+            least = m_measure.widestWord()[at];
+        } else if (column == Column::filters) {
+            natural = std::min(natural, report_columns::kFiltersMaximum);
+            least = 0;
+        } else if (column == Column::actions) {
             natural = least = 2 * kIconSize + 12;
-        else if (column != Column::tool && column != Column::tenant)
-            least = natural;
-        // The gap, and a pixel either side for the text's rounding.
-        needs.natural[size_t(column)] = natural + kGap + 2;
-        needs.least[size_t(column)] = least + kGap + 2;
+        }
+        // The gap, and a pixel either side for the text's rounding; never narrower than the
+        // header's own measure of its heading.
+        const int heading = horizontalHeader()->sectionSizeHint(column);
+        needs.natural[at] = std::max(heading, natural + kGap + 2);
+        needs.least[at] = std::max(heading, least + kGap + 2);
     }
     const report_columns::Widths widths = report_columns::fit(needs, viewport()->width());
     for (int column = 0; column < kCount; ++column)
-        horizontalHeader()->resizeSection(column, widths[size_t(column)]);
-    // A row is as high as its most wrapped cell.
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        qsizetype lines = 1;
-        for (int column : {Column::tool, Column::tenant, Column::filters}) {
-            const QString text = m_model->index(row, column).data().toString();
-            lines = std::max(lines,
-                             cellLines(column, text, font, widths[size_t(column)] - kGap).size());
-        }
-        setRowHeight(row, std::max(kRowHeight, int(lines) * cells.height() + 2 * kRowPadding));
+        horizontalHeader()->resizeSection(column, widths[std::size_t(column)]);
+    // Each row as high as its most wrapped cell; a summary takes at most two lines, which every
+    // row has room for.
+    const auto textWidth = [&widths](int column) {
+        return widths[std::size_t(column)] - kGap;
+    };
+    const int lineHeight = cells.height();
+    // The rows' lines change only with the widths of the columns that wrap.
+    const std::pair wrapping(textWidth(Column::tool), textWidth(Column::tenant));
+    if (m_rowsFittedTo == wrapping)
+        return;
+    m_rowsFittedTo = wrapping;
+    const std::vector<int> lines = m_measure.rowLines(wrapping.first, wrapping.second);
+    QHeaderView* rowsHeader = verticalHeader();
+    // The header lays itself out once for the lot, not once for each row it resizes.
+    rowsHeader->setUpdatesEnabled(false);
+    for (int row = 0; row < int(lines.size()); ++row) {
+        const int height = std::max(rowsHeader->defaultSectionSize(),
+                                    lines[std::size_t(row)] * lineHeight + 2 * kRowPadding);
+        if (rowHeight(row) != height)
+            setRowHeight(row, height);
     }
+    rowsHeader->setUpdatesEnabled(true);
 }
 
 // Enter edits the current row and Delete removes it, as its buttons do.

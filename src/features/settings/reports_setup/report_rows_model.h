@@ -3,6 +3,7 @@
 #include "components/row_actions.h"
 #include "core/json.h"
 #include "features/settings/reports_setup/report_rules.h"
+#include "features/settings/reports_setup/report_text_measure.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -10,6 +11,8 @@
 #include <QTableView>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 // The reports as the page holds them, shared with the list that shows them.
 using SharedReports = std::shared_ptr<const Json>;
@@ -30,6 +33,8 @@ public:
     void setReports(SharedReports reports, const Json& availableTools);
     // The report tool row (report_rules::reportRow) at the index.
     Json row(int index) const;
+    // The text the row's cell shows (none for the buttons' cell).
+    QString text(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -96,9 +101,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Gives each column the width of its texts and each row the height of its wrapped lines.
+    // Gives each column the width of its texts and every row the height of the most wrapped
+    // one, from the texts as measured when the rows came.
     void fitColumns();
 
     ReportRowsModel* m_model;
     ReportRowDelegate* m_delegate;
+    ReportTextMeasure m_measure;
+    // The text widths of the tool and the company that the rows' heights were fitted to.
+    std::optional<std::pair<int, int>> m_rowsFittedTo;
 };

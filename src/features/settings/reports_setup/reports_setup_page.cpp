@@ -1,55 +1,54 @@
 #include "features/settings/reports_setup/reports_setup_page.h"
 
+#include "components/custom_popup_dialog.h"
 #include "components/round_button_widget.h"
 #include "components/searchable_drop_down.h"
 #include "components/underline_tab_bar.h"
+#include "core/app_error.h"
 #include "core/task_utils.h"
+#include "core/wembra_ai_handler/reports.h"
 #include "features/settings/frame/settings_page_frame.h"
-#include "features/settings/reports_setup/report_filter_controls.h"
 #include "features/settings/reports_setup/report_form_tab.h"
 #include "features/settings/reports_setup/report_list_tab.h"
-#include "features/settings/reports_setup/report_rules.h"
-#include "features/users/permissions/permission_members.h"
 #include "providers/auth_provider.h"
 
-#include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 using namespace report_rules;
+namespace handler = wembra_ai_handler;
+using Step = ReportForm::Step;
 
 namespace {
 
 constexpr char kAtlassian[] = "atlassian";
 
-// The position of the value in the list, or -1.
-int indexIn(const Json& list, const std::optional<Json>& value) {
-    if (!value || !list.is_array())
-        return -1;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == *value)
-            return int(i);
-    }
-    return -1;
+// The text callers search for a status in ("409").
+QString failureText(const std::exception& e) {
+    if (const auto* known = dynamic_cast<const AppError*>(&e))
+        return known->text();
+    return QString::fromUtf8(e.what());
 }
 
-// Sets the drop-down's items only when they changed, so a redraw leaves an open list open.
-void showItems(SearchableDropDown* field, const QStringList& labels, int current) {
-    if (field->property("itemLabels").toStringList() != labels || field->count() != labels.size()) {
-        QList<SearchableDropDown::Item> items;
-        for (const QString& label : labels)
-            items.append({label, {label}});
-        field->setItems(items);
-        field->setProperty("itemLabels", labels);
-    }
-    field->setCurrentIndex(current);
+bool isConflict(const QString& failure) {
+    return failure.contains(QLatin1String("409"));
 }
 
-QStringList labelsOf(const Json& list, const char* key, const QString& fallback) {
-    QStringList labels;
-    for (const Json& entry : list)
-        labels.append(textOr(entry, key, fallback));
-    return labels;
+// The first entry of the list whose member, as text, is the text.
+std::optional<Json> firstWith(const Json& list, const char* key, const QString& text) {
+    for (const Json& entry : list) {
+        if (entry.is_object() && entry.contains(key) && textOr(entry, key, QString()) == text)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+// The list's entry at the index the user chose, if there is one.
+const Json* entryAt(const Json& list, int index) {
+    return index >= 0 && std::size_t(index) < list.size() ? &list[std::size_t(index)] : nullptr;
 }
 
 } // namespace
@@ -68,57 +67,59 @@ ReportsSetupPage::ReportsSetupPage(AuthProvider& auth, AppRouter& router, QWidge
     m_tabBar->setAccessibleName(tr("Report Setup"));
     column->addWidget(m_tabBar);
     m_tabPages = new QStackedWidget(content);
-    m_form = new ReportFormTab(m_tabPages);
-    m_list = new ReportListTab(m_tabPages);
-    m_tabPages->addWidget(m_form);
-    m_tabPages->addWidget(m_list);
+    m_formTab = new ReportFormTab(m_tabPages);
+    m_listTab = new ReportListTab(m_tabPages);
+    m_tabPages->addWidget(m_formTab);
+    m_tabPages->addWidget(m_listTab);
     column->addWidget(m_tabPages, 1);
     connect(m_tabBar, &QTabBar::currentChanged, m_tabPages, &QStackedWidget::setCurrentIndex);
 
-    connect(m_form->sourceField(), &SearchableDropDown::chosen, this, [this](int index) {
+    connect(m_formTab->sourceField(), &SearchableDropDown::chosen, this, [this](int index) {
         if (index >= 0 && index < m_connectedSources.size())
             onSourceChanged(m_connectedSources[index]);
     });
-    connect(m_form->boardField(), &SearchableDropDown::chosen, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < m_jiraBoards.size())
-            onJiraBoardChanged(m_jiraBoards[std::size_t(index)]);
+    connect(m_formTab->boardField(), &SearchableDropDown::chosen, this, [this](int index) {
+        if (const Json* board = entryAt(m_form.boards, index))
+            onJiraBoardChanged(*board);
     });
-    connect(m_form->sprintField(), &SearchableDropDown::chosen, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < m_sprints.size())
-            onSprintChanged(m_sprints[std::size_t(index)]);
+    connect(m_formTab->sprintField(), &SearchableDropDown::chosen, this, [this](int index) {
+        if (const Json* sprint = entryAt(m_form.sprints, index))
+            onSprintChanged(*sprint);
     });
-    connect(m_form->tenantField(), &SearchableDropDown::chosen, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < m_sourceTenants.size())
-            onTenantChanged(m_sourceTenants[std::size_t(index)]);
+    connect(m_formTab->tenantField(), &SearchableDropDown::chosen, this, [this](int index) {
+        if (const Json* tenant = entryAt(m_form.tenants, index))
+            onTenantChanged(*tenant);
     });
-    connect(m_form->toolField(), &SearchableDropDown::chosen, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < m_sourceTools.size())
-            startDetached(onToolChanged(m_sourceTools[std::size_t(index)]),
-                          "Choosing a report tool failed");
+    connect(m_formTab->toolField(), &SearchableDropDown::chosen, this, [this](int index) {
+        if (const Json* tool = entryAt(m_form.tools, index))
+            startDetached(onToolChanged(*tool), "Choosing a report tool failed");
     });
-    connect(m_form->frequencyField(), &SearchableDropDown::chosen, this, [this](int index) {
-        if (index < 0 || std::size_t(index) >= m_frequencyChoices.size())
-            return;
-        if (const auto value = integerMember(m_frequencyChoices[std::size_t(index)], "value"))
-            onFrequencyChanged(*value);
+    connect(m_formTab->frequencyField(), &SearchableDropDown::chosen, this, [this](int index) {
+        if (const Json* choice = entryAt(m_catalogue.frequencyChoices, index)) {
+            if (const auto value = integerMember(*choice, "value"))
+                onFrequencyChanged(*value);
+        }
     });
-    m_form->cancelButton()->setOnPressed([this] { cancelEditing(); });
-    m_form->submitButton()->setOnPressed([this] {
-        if (m_editingRow)
+    m_formTab->onFilterChange = [this](const QString& key, Json value) {
+        setFilterValue(key, std::move(value));
+    };
+    m_formTab->cancelButton()->setOnPressed([this] { cancelEditing(); });
+    m_formTab->submitButton()->setOnPressed([this] {
+        if (m_form.editingRow)
             startDetached(onEditReportPressed(), "Saving the report tool failed");
         else
             startDetached(onCreateReportPressed(), "Adding the report tool failed");
     });
-    m_list->onRefresh = [this] {
+    m_listTab->onRefresh = [this] {
         startDetached(fetchReports(), "Loading the reports failed");
     };
-    m_list->onEdit = [this](const Json& row) {
+    m_listTab->onEdit = [this](const Json& row) {
         startDetached(startEditing(row), "Editing the report tool failed");
     };
-    m_list->onRemove = [this](const Json& row) {
+    m_listTab->onRemove = [this](const Json& row) {
         startDetached(onDeleteTool(row), "Removing the report tool failed");
     };
-    m_list->onTest = [this](qint64 frequency) {
+    m_listTab->onTest = [this](qint64 frequency) {
         startDetached(onTestReport(frequency), "Sending a test report failed");
     };
 
@@ -133,11 +134,7 @@ ReportsSetupPage::ReportsSetupPage(AuthProvider& auth, AppRouter& router, QWidge
 }
 
 ReportFilterControl* ReportsSetupPage::filterControl(const QString& key) const {
-    for (ReportFilterControl* control : m_filterControls) {
-        if (control->key() == key)
-            return control;
-    }
-    return nullptr;
+    return m_formTab->filterControl(key);
 }
 
 void ReportsSetupPage::loadConnectedSources() {
@@ -157,101 +154,358 @@ void ReportsSetupPage::setLoading(bool loading) {
 
 void ReportsSetupPage::redraw() {
     m_frame->setBusy(m_isLoading);
-    redrawForm();
-    m_list->showReports(m_reports, m_availableTools, m_reportsRevision, m_reportsLoading);
+    m_tabBar->setTabText(0, m_form.editingRow ? tr("Edit Report") : tr("Create Report"));
+    m_formTab->showForm(m_form, m_connectedSources, m_catalogue.frequencyChoices);
+    m_listTab->showReports(m_reports, m_catalogue.tools, m_reportsRevision, m_reportsLoading);
 }
 
-void ReportsSetupPage::redrawForm() {
-    const bool editing = m_editingRow.has_value();
-    m_tabBar->setTabText(0, editing ? tr("Edit Report") : tr("Create Report"));
-    m_form->heading()->setText(editing ? tr("Edit report") : tr("Reports setup"));
-    m_form->intro()->setText(editing ? tr("Modify the settings for this report tool.")
-                                     : tr("Use the below dropdowns to configure your report."));
+void ReportsSetupPage::showPopup(const QString& title, const QString& message) {
+    startDetached(CustomPopupDialog::show(this, message, title), "A report setup popup failed");
+}
 
-    QStringList sourceLabels;
-    for (const QString& key : m_connectedSources)
-        sourceLabels.append(permission_members::formatText(key));
-    showItems(m_form->sourceField(), sourceLabels,
-              m_selectedSource ? int(m_connectedSources.indexOf(*m_selectedSource)) : -1);
-    m_form->sourceField()->setEnabled(!m_connectedSources.isEmpty());
+// The loads.
 
-    m_form->boardField()->setVisible(m_selectedSource == QLatin1String(kAtlassian));
-    QStringList boardLabels;
-    for (const Json& board : m_jiraBoards)
-        boardLabels.append(boardDisplayName(board));
-    showItems(m_form->boardField(), boardLabels, indexIn(m_jiraBoards, m_selectedBoard));
-    m_form->boardField()->setEnabled(!m_jiraBoards.empty());
+QCoro::Task<> ReportsSetupPage::initPageData() {
+    const QPointer<ReportsSetupPage> self(this);
+    co_await fetchAvailableTools();
+    if (!self)
+        co_return;
+    startDetached(fetchReports(), "Loading the reports failed");
+}
 
-    m_form->sprintField()->setVisible(!m_sprints.empty());
-    showItems(m_form->sprintField(), labelsOf(m_sprints, "name", tr("Unknown")),
-              indexIn(m_sprints, m_selectedSprint));
-
-    m_form->tenantField()->setVisible(!m_sourceTenants.empty());
-    showItems(m_form->tenantField(), labelsOf(m_sourceTenants, "tenant_name", tr("Unknown")),
-              indexIn(m_sourceTenants, m_selectedTenant));
-
-    QStringList toolLabels;
-    for (const Json& tool : m_sourceTools)
-        toolLabels.append(toolDisplayName(tool));
-    showItems(m_form->toolField(), toolLabels, indexIn(m_sourceTools, m_selectedTool));
-    m_form->toolField()->setEnabled(!m_sourceTools.empty());
-
-    rebuildFilterControls();
-    for (ReportFilterControl* control : m_filterControls) {
-        const std::string key = json::toStd(control->key());
-        FilterState state;
-        if (const auto it = m_filterValues.find(key); it != m_filterValues.end())
-            state.value = &*it;
-        if (const auto it = m_dynamicOptions.find(key); it != m_dynamicOptions.end())
-            state.options = *it;
-        state.loading = m_dynamicLoading.value(control->key());
-        if (const auto it = m_dynamicErrors.constFind(control->key()); it != m_dynamicErrors.cend())
-            state.error = *it;
-        control->showState(state);
+QCoro::Task<> ReportsSetupPage::fetchAvailableTools() {
+    const std::optional<QString> token = m_auth.jwtToken();
+    if (!token)
+        co_return;
+    const QPointer<ReportsSetupPage> self(this);
+    setLoading(true);
+    std::optional<Json> answer;
+    try {
+        answer = co_await handler::getAvailableTools(*token);
+    } catch (const std::exception&) {
+        // The tool list stays as it was; the page says nothing.
     }
+    if (!self)
+        co_return;
+    if (answer && answer->is_object()) {
+        m_catalogue = readAvailableTools(*answer);
+        ++m_reportsRevision;
+        m_form.takeSourceLists(m_catalogue);
+    }
+    setLoading(false);
+}
 
-    int frequencyIndex = -1;
-    for (std::size_t i = 0; i < m_frequencyChoices.size(); ++i) {
-        if (m_selectedFrequency &&
-            integerMember(m_frequencyChoices[i], "value") == *m_selectedFrequency) {
-            frequencyIndex = int(i);
-            break;
+QCoro::Task<> ReportsSetupPage::fetchReports() {
+    const std::optional<QString> token = m_auth.jwtToken();
+    if (!token)
+        co_return;
+    const QPointer<ReportsSetupPage> self(this);
+    m_reportsLoading = true;
+    redraw();
+    std::optional<Json> reports;
+    try {
+        reports = readReports(co_await handler::getMyReports(*token));
+    } catch (const std::exception&) {
+        // The list stays as it was.
+    }
+    if (!self)
+        co_return;
+    if (reports) {
+        m_reports = std::make_shared<const Json>(std::move(*reports));
+        ++m_reportsRevision;
+    }
+    m_reportsLoading = false;
+    redraw();
+}
+
+QCoro::Task<> ReportsSetupPage::fetchJiraBoards() {
+    const std::optional<QString> token = m_auth.jwtToken();
+    if (!token)
+        co_return;
+    const QPointer<ReportsSetupPage> self(this);
+    setLoading(true);
+    try {
+        const std::optional<Json> answer = co_await handler::getAvailableJiraBoards(*token);
+        if (!self)
+            co_return;
+        m_form.boards = answer ? readBoards(*answer) : Json::array();
+        m_form.board.reset();
+    } catch (const std::exception& e) {
+        std::printf("Loading the Jira boards failed: %s\n", qPrintable(failureText(e)));
+        std::fflush(stdout);
+    }
+    if (!self)
+        co_return;
+    setLoading(false);
+}
+
+QCoro::Task<> ReportsSetupPage::reloadDynamicFiltersForCurrentTool() {
+    const std::optional<QString> token = m_auth.jwtToken();
+    const Json* chosen = m_form.tool ? filterOptionsOf(*m_form.tool) : nullptr;
+    if (!chosen || !token)
+        co_return;
+    const QPointer<ReportsSetupPage> self(this);
+    const Json options = *chosen;
+    const std::optional<QString> tenantId =
+        m_form.tenant ? std::optional(textOr(*m_form.tenant, "tenant_id", QString()))
+                      : std::nullopt;
+    const quint64 generation = m_form.dynamicGeneration();
+    for (const auto& [stdKey, option] : options.items()) {
+        if (kindOf(option) != FilterKind::dynamicMultiSelect)
+            continue;
+        const QString endpoint = textOr(option, "endpoint", QString());
+        if (endpoint.isEmpty())
+            continue;
+        const QString key = json::toQString(stdKey);
+        DynamicFilter& loading = m_form.dynamic[key];
+        loading.loading = true;
+        loading.error.reset();
+        redraw();
+        std::optional<Json> loaded;
+        try {
+            loaded = readDynamicOptions(
+                co_await handler::fetchDynamicFilterOptions(endpoint, tenantId, *token));
+        } catch (const std::exception&) {
+        }
+        // A load for a tool or tenant the user has left is dropped, with the rest of its round.
+        if (!self || generation != m_form.dynamicGeneration())
+            co_return;
+        DynamicFilter& done = m_form.dynamic[key];
+        done.options = loaded.value_or(Json::array());
+        if (!loaded)
+            done.error = tr("Could not load ") + filterLabel(key, option);
+        done.loading = false;
+        redraw();
+    }
+}
+
+// The choices.
+
+void ReportsSetupPage::onSourceChanged(const QString& key) {
+    if (m_form.source == key)
+        return;
+    m_form.source = key;
+    m_form.clearAfter(Step::source);
+    m_form.takeSourceLists(m_catalogue);
+    redraw();
+    if (key == QLatin1String(kAtlassian))
+        startDetached(fetchJiraBoards(), "Loading the Jira boards failed");
+}
+
+void ReportsSetupPage::onJiraBoardChanged(const Json& board) {
+    m_form.board = board;
+    m_form.clearAfter(Step::board);
+    m_form.sprints = objectEntries(board.is_object() ? board.value("sprints", Json()) : Json());
+    redraw();
+}
+
+void ReportsSetupPage::onSprintChanged(const Json& sprint) {
+    m_form.sprint = sprint;
+    m_form.clearAfter(Step::sprint);
+    redraw();
+}
+
+void ReportsSetupPage::onTenantChanged(const Json& tenant) {
+    m_form.tenant = tenant;
+    m_form.clearAfter(Step::tenant);
+    redraw();
+    startDetached(reloadDynamicFiltersForCurrentTool(), "Loading filter options failed");
+}
+
+QCoro::Task<> ReportsSetupPage::onToolChanged(Json tool) {
+    m_form.tool = std::move(tool);
+    m_form.clearAfter(Step::tool);
+    m_form.startFilters();
+    redraw();
+    co_await reloadDynamicFiltersForCurrentTool();
+}
+
+void ReportsSetupPage::onFrequencyChanged(qint64 value) {
+    m_form.frequency = value;
+    redraw();
+}
+
+void ReportsSetupPage::setFilterValue(const QString& key, Json value) {
+    m_form.filterValues[json::toStd(key)] = std::move(value);
+    redraw();
+}
+
+// The actions.
+
+QCoro::Task<> ReportsSetupPage::onCreateReportPressed() {
+    const std::optional<QString> token = m_auth.jwtToken();
+    if (!m_form.frequency || !m_form.tool || !token)
+        co_return;
+    const QPointer<ReportsSetupPage> self(this);
+    Json tools = Json::array();
+    tools.push_back(buildToolEntry(*m_form.tool, m_form.tenant, m_form.board, m_form.sprint,
+                                   m_form.filterValues));
+    const qint64 frequency = *m_form.frequency;
+    setLoading(true);
+    std::optional<QString> failure;
+    std::optional<Json> answer;
+    try {
+        answer = co_await handler::createNewReport(frequency, tools, *token);
+    } catch (const std::exception& e) {
+        failure = failureText(e);
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        showPopup(tr("Success"),
+                  answer ? textOr(*answer, "server_message", tr("Tool added to report."))
+                         : tr("Tool added to report."));
+        startDetached(fetchReports(), "Loading the reports failed");
+        // The source, board, sprint and tenant stay chosen for the next tool.
+        m_form.clearAfter(Step::sprint);
+    } else {
+        showPopup(tr("Report Failed"),
+                  isConflict(*failure)
+                      ? tr("This tool already exists on the selected report.")
+                      : tr("Failed to create report. Please contact your administrator."));
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> ReportsSetupPage::onEditReportPressed() {
+    const std::optional<QString> token = m_auth.jwtToken();
+    if (!m_form.tool || !token || !m_form.editingRow)
+        co_return;
+    const Json row = *m_form.editingRow;
+    const auto isText = [&row](const char* key) {
+        return row.contains(key) && row.at(key).is_string();
+    };
+    if (!row.contains("id") || !row.contains("_frequency") || !isText("datasource") ||
+        !isText("tool_name"))
+        co_return;
+    const QPointer<ReportsSetupPage> self(this);
+    const Json entry = buildToolEntry(*m_form.tool, m_form.tenant, m_form.board, m_form.sprint,
+                                      m_form.filterValues);
+    setLoading(true);
+    const qint64 frequency = integerMember(row, "_frequency").value_or(0);
+    std::optional<qint64> newFrequency;
+    if (m_form.frequency && *m_form.frequency != frequency)
+        newFrequency = m_form.frequency;
+    std::optional<QString> failure;
+    Json answer;
+    try {
+        answer = co_await handler::editReport(row.at("id"), *token, textOr(row, "datasource", {}),
+                                              frequency, newFrequency, textOr(row, "tool_name", {}),
+                                              entry);
+    } catch (const std::exception& e) {
+        failure = failureText(e);
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        showPopup(tr("Success"), textOr(answer, "server_message", tr("Report updated.")));
+        cancelEditing();
+        startDetached(fetchReports(), "Loading the reports failed");
+    } else {
+        showPopup(tr("Report Edit Failed"), isConflict(*failure)
+                                                ? tr("A report with these settings already exists.")
+                                                : tr("Failed to update report. Please try again or "
+                                                     "contact your administrator."));
+    }
+    setLoading(false);
+}
+
+QCoro::Task<> ReportsSetupPage::startEditing(Json row) {
+    const QPointer<ReportsSetupPage> self(this);
+    const Json parameters = row.contains("parameters") && row.at("parameters").is_object()
+                                ? row.at("parameters")
+                                : Json::object();
+
+    // The form starts afresh from the row: its source, tool, tenant, frequency and parameters.
+    m_form.clear();
+    m_form.source =
+        row.contains("datasource") ? std::optional(textOr(row, "datasource", {})) : std::nullopt;
+    m_form.takeSourceLists(m_catalogue);
+    if (row.contains("tool_name"))
+        m_form.tool = firstWith(m_form.tools, "tool_name", textOr(row, "tool_name", {}));
+    if (row.contains("tenant_id"))
+        m_form.tenant = firstWith(m_form.tenants, "tenant_id", textOr(row, "tenant_id", {}));
+    m_form.frequency = integerMember(row, "_frequency");
+    m_form.startFilters();
+    for (const auto& [key, value] : parameters.items()) {
+        if (key != "board_id" && key != "sprint_id")
+            m_form.filterValues[key] = value;
+    }
+    m_form.editingRow = std::move(row);
+    redraw();
+    m_tabBar->setCurrentIndex(0);
+    m_formTab->showFromTop();
+
+    if (m_form.source == QLatin1String(kAtlassian)) {
+        co_await fetchJiraBoards();
+        if (!self)
+            co_return;
+        if (parameters.contains("board_id")) {
+            m_form.board =
+                firstWith(m_form.boards, "id", json::textForm(parameters.at("board_id")));
+            if (m_form.board) {
+                m_form.sprints = objectEntries(m_form.board->value("sprints", Json()));
+                if (parameters.contains("sprint_id"))
+                    m_form.sprint =
+                        firstWith(m_form.sprints, "id", json::textForm(parameters.at("sprint_id")));
+            }
+            redraw();
         }
     }
-    showItems(m_form->frequencyField(), labelsOf(m_frequencyChoices, "label", QString()),
-              frequencyIndex);
-    m_form->frequencyField()->setEnabled(m_selectedTool.has_value());
-
-    m_form->cancelButton()->setVisible(editing);
-    m_form->submitButton()->setLabel(editing ? tr("Save changes") : tr("Add tool"));
-    m_form->submitButton()->setEnabledFlag(m_selectedFrequency.has_value());
+    co_await reloadDynamicFiltersForCurrentTool();
 }
 
-void ReportsSetupPage::rebuildFilterControls() {
-    if (m_filterControlsTool == m_selectedTool)
-        return;
-    m_filterControlsTool = m_selectedTool;
-    for (ReportFilterControl* old : m_filterControls) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
+void ReportsSetupPage::cancelEditing() {
+    m_form.clear();
+    redraw();
+    m_tabBar->setCurrentIndex(1);
+}
+
+QCoro::Task<> ReportsSetupPage::onTestReport(qint64 frequency) {
+    const std::optional<QString> token = m_auth.jwtToken();
+    if (!token)
+        co_return;
+    const QPointer<ReportsSetupPage> self(this);
+    setLoading(true);
+    bool sent = false;
+    try {
+        co_await handler::testReport(frequency, *token);
+        sent = true;
+    } catch (const std::exception&) {
     }
-    m_filterControls.clear();
-    const Json* options = m_selectedTool ? filterOptionsOf(*m_selectedTool) : nullptr;
-    m_form->filterArea()->setVisible(options != nullptr);
-    if (!options)
-        return;
-    for (const auto& [key, option] : options->items()) {
-        ReportFilterControl* control = ReportFilterControl::create(
-            json::toQString(key), option,
-            [this](const QString& changed, Json value) {
-                setFilterValue(changed, std::move(value));
-            },
-            m_form->filterArea());
-        if (!control)
-            continue;
-        m_form->filterLayout()->addWidget(control);
-        m_filterControls.append(control);
+    if (!self)
+        co_return;
+    if (sent)
+        showPopup(tr("Report Sent"),
+                  tr("Test report email sent. Please check your spam, if you cannot find it."));
+    else
+        showPopup(tr("Test Report Failed"), tr("Failed to send test report. Please try again or "
+                                               "contact your administrator."));
+    setLoading(false);
+}
+
+QCoro::Task<> ReportsSetupPage::onDeleteTool(Json row) {
+    const std::optional<QString> token = m_auth.jwtToken();
+    if (!token || !row.is_object() || !row.contains("id") || !row.contains("datasource") ||
+        !row.contains("tool_name"))
+        co_return;
+    const QPointer<ReportsSetupPage> self(this);
+    setLoading(true);
+    bool removed = false;
+    try {
+        co_await handler::deleteReportTool(row.at("id"), *token, textOr(row, "datasource", {}),
+                                           textOr(row, "tool_name", {}));
+        removed = true;
+    } catch (const std::exception&) {
     }
-    m_form->filterArea()->setVisible(!m_filterControls.isEmpty());
+    if (!self)
+        co_return;
+    if (removed) {
+        showPopup(tr("Success"), tr("Tool removed successfully."));
+        startDetached(fetchReports(), "Loading the reports failed");
+    } else {
+        showPopup(tr("Removal Failed"),
+                  tr("Failed to remove tool. Please try again or contact your administrator."));
+    }
+    setLoading(false);
 }
