@@ -9,8 +9,9 @@
 #include <QWidget>
 
 // A light rounded box whose border and upper shadow glow slowly between the theme's primary and
-// inverse-surface colours (3 s each way, for as long as the box is shown). The box fills the
-// widget's contents rectangle; the contents margins leave room for the shadows.
+// inverse-surface colours (3 s each way, for as long as the box is shown; its clock wakes only
+// while anyone can see it). The box fills the widget's contents rectangle; the contents margins
+// leave room for the shadows.
 class GlowingFrameWidget : public QWidget {
     Q_OBJECT
 
@@ -33,10 +34,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
+    void seenChanged(bool seen);
     void glowStep();
     const QImage& stillLayer();
     const QImage& frameLayer(const QColor& top, const QColor& bottom);
