@@ -7,6 +7,7 @@
 #include "theme/dark_theme.h"
 
 #include <QEasingCurve>
+#include <QHideEvent>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -202,4 +203,15 @@ void GlowingFrameWidget::seenChanged(bool seen) {
     if (seen && m_cycle->isStopped())
         m_cycle->start();
     m_cycle->setAsleep(!seen);
+}
+
+void GlowingFrameWidget::hideEvent(QHideEvent* event) {
+    // Hidden (not minimised), it keeps no image only for drawing; they are made again when
+    // it next paints.
+    if (!event->spontaneous()) {
+        m_still = QImage();
+        m_frame = QImage();
+        m_glow.releaseLayers();
+    }
+    QWidget::hideEvent(event);
 }

@@ -30,10 +30,15 @@ public:
     // The eased animation value, 0 to 1.
     qreal glow() const { return m_cycle->value(); }
     GlowCycle* cycle() const { return m_cycle; }
+    // Whether it keeps images to draw from (it lets them go while hidden).
+    bool keepsImages() const {
+        return !m_still.isNull() || !m_frame.isNull() || m_glow.holdsImages();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void seenChanged(bool seen);

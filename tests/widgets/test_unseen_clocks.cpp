@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QMovie>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -180,6 +181,55 @@ private slots:
                                                      .arg(distance)));
         }
         QCOMPARE(box->borderPhase(), box->borderCycle()->value());
+    }
+
+    // Hidden (as to the tray), the glows keep no image to draw from; shown again, they draw
+    // what they drew before. Minimised, they keep theirs, to come back at once.
+    void hiddenTheGlowsLetTheirImagesGo_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("minimised") << true;
+    }
+    void hiddenTheGlowsLetTheirImagesGo() {
+        QFETCH(bool, minimised);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* frame = new GlowingFrameWidget;
+        frame->setMinimumSize(300, 200);
+        auto* box = new StyledTextInput({});
+        box->field()->setCursorWidth(0); // its blinking is no part of the picture
+        column->addWidget(frame);
+        column->addWidget(box);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(frame->animating() && box->isAnimating());
+        const auto drawn = [&] {
+            for (GlowCycle* cycle : {frame->cycle(), box->borderCycle()}) {
+                cycle->pause();
+                cycle->setCurrentTime(1500);
+            }
+            const QImage image = window.grab().toImage();
+            for (GlowCycle* cycle : {frame->cycle(), box->borderCycle()})
+                cycle->resume();
+            return image;
+        };
+        const QImage before = drawn();
+        QVERIFY(frame->keepsImages() && box->keepsImages());
+
+        if (minimised)
+            window.showMinimized();
+        else
+            window.hide();
+        QTRY_VERIFY(!frame->animating() && !box->isAnimating());
+        QCOMPARE(frame->keepsImages(), minimised);
+        QCOMPARE(box->keepsImages(), minimised);
+
+        if (minimised)
+            window.showNormal();
+        else
+            window.show();
+        QTRY_VERIFY(frame->animating() && box->isAnimating());
+        QCOMPARE(drawn(), before);
     }
 
     // The title bar's minimise button leaves nothing of the window's awake: the splash's dots

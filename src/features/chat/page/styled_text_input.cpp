@@ -12,6 +12,7 @@
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -375,4 +376,14 @@ void StyledTextInput::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void StyledTextInput::hideEvent(QHideEvent* event) {
+    // Hidden (not minimised), it keeps no image only for drawing; they are made again when
+    // it next paints.
+    if (!event->spontaneous()) {
+        m_still = QImage();
+        m_glow.releaseLayers();
+    }
+    QWidget::hideEvent(event);
 }

@@ -49,6 +49,8 @@ public:
     qreal borderPhase() const { return m_t; }
     void setBorderPhase(qreal t);
     GlowCycle* borderCycle() const { return m_breath; }
+    // Whether it keeps images to draw from (it lets them go while hidden).
+    bool keepsImages() const { return !m_still.isNull() || m_glow.holdsImages(); }
 
     // Whether the field has scrolled past lines above (and so shows its fade at the top).
     bool showsMoreAbove() const;
@@ -63,6 +65,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QRectF boxRect() const;
