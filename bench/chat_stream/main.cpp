@@ -317,7 +317,8 @@ int main(int argc, char** argv) {
                 total.busyMs / stillTotal.busyMs, total.busyMs, stillTotal.busyMs);
 
     // The same answer in one event, on a page of its own with its animations running: what
-    // showing it at once costs, from its arrival until the next event.
+    // showing it at once costs, from its arrival until the next event. The goal is the old
+    // second for the whole stream, where showing the answer at once takes some 70 ms.
     quiet.page().hide();
     ChatBench atOnce;
     atOnce.showPage();
@@ -331,7 +332,7 @@ int main(int argc, char** argv) {
                           [&app, &once](qsizetype index) { once[index] = Sample::take(app); });
     waitUntilAnswered(atOnce);
     const Cost onceTotal = Cost::between(once[1], once[2]);
-    std::printf("ratio stream_total_vs_shown_at_once: %.2f (goal <= 4; %.1f ms busy streaming in "
+    std::printf("ratio stream_total_vs_shown_at_once: %.2f (goal <= 15; %.1f ms busy streaming in "
                 "%d events, %.1f for the same answer in one)\n",
                 total.busyMs / onceTotal.busyMs, total.busyMs, kEvents, onceTotal.busyMs);
     app.printProfile();
