@@ -289,9 +289,11 @@ QMap<QString, double> measureOn(const QString& program, const QByteArray& platfo
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, {});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        qFatal("Measuring on %s failed", platform.constData());
     QMap<QString, double> figures;
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        std::fprintf(stderr, "Measuring on %s failed\n", platform.constData());
+        return figures; // empty, so that the X server started here still ends
+    }
     for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 3 && parts[0] == "figure")
@@ -316,6 +318,8 @@ int main(int argc, char** argv) {
     if (display.isEmpty())
         qFatal("No X server: Xvfb and openbox are needed (scripts/packages.txt)");
     const QMap<QString, double> x11 = measureOn(program, "xcb", display);
+    if (offscreen.isEmpty() || x11.isEmpty())
+        return 1;
 
     const auto figure = [](const QMap<QString, double>& figures, const char* name) {
         const QString key = QString::fromLatin1(name);
