@@ -66,6 +66,12 @@ bool BenchApplication::notify(QObject* receiver, QEvent* event) {
     // The event and the receiver may be gone afterwards.
     const Work work = workOf(receiver, event);
     const char* className = receiver->metaObject()->className();
+    if (event->type() == QEvent::Timer) {
+        m_timerEvents.fetch_add(1);
+        const QObject* owner = receiver->parent() ? receiver->parent() : receiver;
+        ++m_timerWakers[QLatin1String(className) + QStringLiteral(" of ") +
+                        QLatin1String(owner->metaObject()->className())];
+    }
     const int eventType = int(event->type());
     const qint64 start = nowNs();
     m_openSince.store(start);

@@ -43,6 +43,12 @@ public:
     qint64 longestEventNs() const { return m_longestNs.load(); }
     void resetLongestEvent() { m_longestNs.store(0); }
 
+    // The timer events the UI thread has handled so far (each one a wake-up), and by the class
+    // of the object each woke, since the last reset.
+    qint64 timerEvents() const { return m_timerEvents.load(); }
+    QHash<QString, int> timerWakers() const { return m_timerWakers; }
+    void resetTimerWakers() { m_timerWakers.clear(); }
+
     // CPU time the UI thread has used so far.
     qint64 cpuNs() const;
     // A monotonic clock shared by all threads.
@@ -59,6 +65,8 @@ private:
     std::array<std::atomic<qint64>, kWorkKinds> m_workNs{};
     std::atomic<qint64> m_backgroundNs{0};
     std::atomic<qint64> m_longestNs{0};
+    std::atomic<qint64> m_timerEvents{0};
+    QHash<QString, int> m_timerWakers;
     QSet<const QObject*> m_background;
     struct Spent {
         qint64 ns = 0;

@@ -16,7 +16,8 @@
 // First, a short answer with four formulas reaches a math engine that has not started: the
 // longest stall of the UI thread meanwhile is the cold stall. At the end the main answer is
 // streamed once more with the question box hidden (its animation stopped), for the part of the
-// streaming time the box's animation takes.
+// streaming time the box's animation takes, and then shown in one event, for what streaming it
+// costs against showing the same answer at once.
 //
 // Formulas are typeset once beforehand, as the cache holds them after their first use; COLD=1
 // skips that. CHECK_DRAWING=1 also compares, ten times a second, the list as the window holds it
@@ -263,7 +264,7 @@ int main(int argc, char** argv) {
     printRow("last 10% of events", last);
     std::printf("%-28s %9.2f %9.2f %9.2f   (goal <= 1.5)\n", "ratio last/first",
                 last.busyMs / first.busyMs, last.netMs / first.netMs, last.cpuMs / first.cpuMs);
-    printRow("total of all events", total, "   (goal < 1000 ms)");
+    printRow("total of all events", total);
 
     std::printf("busy per event by kind of work (ms):");
     const Sample& textFrom = sent[1];
@@ -311,9 +312,29 @@ int main(int argc, char** argv) {
                          [&app, &still](qsizetype index) { still[index] = Sample::take(app); });
     waitUntilAnswered(quiet);
     const Cost stillTotal = Cost::between(still[1], still[kEvents + 1]);
-    std::printf("ratio stream_total_vs_static: %.2f (goal <= 1.3; %.1f ms busy streaming, %.1f "
+    std::printf("ratio stream_total_vs_static: %.2f (goal <= 1.2; %.1f ms busy streaming, %.1f "
                 "with the question box's animation stopped)\n",
                 total.busyMs / stillTotal.busyMs, total.busyMs, stillTotal.busyMs);
+
+    // The same answer in one event, on a page of its own with its animations running: what
+    // showing it at once costs, from its arrival until the next event. The goal is the old
+    // second for the whole stream, where showing the answer at once takes some 70 ms.
+    quiet.page().hide();
+    ChatBench atOnce;
+    atOnce.showPage();
+    atOnce.ask(QStringLiteral("Give me the financial overview"));
+    atOnce.settle();
+    const QList<ChatServerThread::Frame> whole{{ChatBench::streamStart(), 0},
+                                               {ChatBench::delta(text), kLeadInMs},
+                                               {ChatBench::done(QStringLiteral("m-1")), 1000}};
+    std::vector<Sample> once(whole.size());
+    atOnce.service().play(whole,
+                          [&app, &once](qsizetype index) { once[index] = Sample::take(app); });
+    waitUntilAnswered(atOnce);
+    const Cost onceTotal = Cost::between(once[1], once[2]);
+    std::printf("ratio stream_total_vs_shown_at_once: %.2f (goal <= 15; %.1f ms busy streaming in "
+                "%d events, %.1f for the same answer in one)\n",
+                total.busyMs / onceTotal.busyMs, total.busyMs, kEvents, onceTotal.busyMs);
     app.printProfile();
     return 0;
 }

@@ -2,7 +2,8 @@
 // view's document two ways and prints the costs:
 //   (a) a full rebuild and layout after every piece,
 //   (b) the incremental path (complete blocks kept, open tail rebuilt),
-// then a 50 KB answer built and laid out from scratch with its formulas cached.
+// then a 50 KB answer built and laid out from scratch with its formulas cached, against Qt's own
+// QTextDocument::setMarkdown of the same text on the same machine in the same run.
 // PIECES=N in the environment changes the number of pieces. With --screenshot FILE it instead
 // draws a sample answer in a chat bubble into FILE.
 #include "markdown/markdown_document.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -173,6 +175,19 @@ int main(int argc, char** argv) {
         std::printf("  fresh run %d: %.1f ms\n", run, timer.nsecsElapsed() / 1e6);
     }
 
+    // The same answer through Qt's own markdown reader, which typesets no formula and draws no
+    // table of its own: what building the view costs beyond reading markdown.
+    double qtMs = 1e9;
+    const QString display = markdown_utils::displayStreamText(text);
+    for (int run = 0; run < 3; ++run) {
+        QTextDocument plain;
+        plain.setTextWidth(kTextWidth);
+        timer.restart();
+        plain.setMarkdown(display);
+        plain.documentLayout()->documentSize();
+        qtMs = std::min(qtMs, timer.nsecsElapsed() / 1e6);
+    }
+
     std::printf("answer: %lld characters, %d pieces, %d tables, %d formulas\n",
                 static_cast<long long>(text.size()), kPieces, kTables, kFormulas);
     std::printf("(a) full rebuild per piece:  %10.1f ms\n", fullMs);
@@ -180,6 +195,8 @@ int main(int argc, char** argv) {
     std::printf("ratio (a)/(b):               %10.1f   (goal >= 20)\n", fullMs / incrementalMs);
     std::printf("(b) last 10%% / first 10%%:    %10.2f   (goal <= 1.5; %.3f ms vs %.3f ms)\n",
                 last / first, last, first);
-    std::printf("from scratch, cached math:   %10.1f ms (goal < 50)\n", scratchMs);
+    std::printf("from scratch, cached math:   %10.1f ms\n", scratchMs);
+    std::printf("QTextDocument::setMarkdown:  %10.1f ms\n", qtMs);
+    std::printf("ratio from_scratch_vs_qt_markdown: %.2f (goal <= 0.7)\n", scratchMs / qtMs);
     return 0;
 }

@@ -2,7 +2,8 @@
 // on standard output when its first frame is drawn and then ends. Built with
 // WEMBRA_BARE_SPLASH, it draws the splash's own content and nothing else: its background, read
 // on a thread of its own while the window comes up, and its headline in Lato. That is the least
-// any program showing this first screen has to do.
+// any program showing this first screen has to do. Built with WEMBRA_BARE_RSS, it also tells
+// its resident memory then.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +18,10 @@
 #endif
 
 #include <cstdio>
+
+#ifdef WEMBRA_BARE_RSS
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -49,6 +54,17 @@ protected:
             return;
         m_seen = true;
         QTimer::singleShot(0, this, [] {
+#ifdef WEMBRA_BARE_RSS
+            // For the memory benchmark: what the process holds once its window is drawn.
+            long size = 0;
+            long pages = 0;
+            if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(statm, "%ld %ld", &size, &pages) != 2)
+                    pages = 0;
+                std::fclose(statm);
+            }
+            std::printf("resident kB %ld\n", pages * (sysconf(_SC_PAGESIZE) / 1024));
+#endif
             std::fputs("first window shown\n", stdout);
             std::fflush(stdout);
             QCoreApplication::exit(0);

@@ -1,5 +1,6 @@
 #include "components/animated_logo_widget.h"
 
+#include "components/seen_watch.h"
 #include "theme/assets.h"
 
 #include <QMovie>
@@ -18,7 +19,8 @@ constexpr std::chrono::milliseconds kFrameTime{70};
 
 AnimatedLogoWidget::AnimatedLogoWidget(int size, QWidget* parent)
     : QLabel(parent)
-    , m_movie(new QMovie(assets::logoAnimation(), QByteArray(), this)) {
+    , m_movie(new QMovie(assets::logoAnimation(), QByteArray(), this))
+    , m_seen(new SeenWatch(this)) {
     m_movie->setScaledSize(QSize(size, size));
     QImage poster = assets::takeReadAhead(assets::logoAnimation());
     m_posterShown = !poster.isNull() && poster.size() == QSize(size, size);
@@ -29,12 +31,16 @@ AnimatedLogoWidget::AnimatedLogoWidget(int size, QWidget* parent)
     setFixedSize(size, size);
     setAlignment(Qt::AlignCenter);
     setAccessibleName(tr("Loading"));
-}
-
-void AnimatedLogoWidget::showEvent(QShowEvent* event) {
-    if (!m_posterShown)
+    // Nothing moves where nobody can see it (a page beneath another, a window hidden to the
+    // tray, minimised or covered).
+    connect(m_seen, &SeenWatch::seenChanged, this, [this](bool seen) {
+        if (!seen && m_movie->state() == QMovie::Running)
+            m_movie->setPaused(true);
+        else if (seen && !m_posterShown)
+            play();
+    });
+    if (m_seen->isSeen() && !m_posterShown)
         play();
-    QLabel::showEvent(event);
 }
 
 void AnimatedLogoWidget::paintEvent(QPaintEvent* event) {
@@ -44,22 +50,23 @@ void AnimatedLogoWidget::paintEvent(QPaintEvent* event) {
         m_posterShown = false;
         QTimer::singleShot(kFrameTime, this, [this] {
             setMovie(m_movie);
-            if (isVisible())
+            if (m_seen->isSeen())
                 play();
         });
     }
 }
 
 void AnimatedLogoWidget::play() {
-    if (m_movie->state() == QMovie::Paused)
-        m_movie->setPaused(false);
-    else if (m_movie->state() == QMovie::NotRunning)
+    if (m_movie->state() == QMovie::NotRunning) {
+        m_playing.start();
         m_movie->start();
-}
-
-void AnimatedLogoWidget::hideEvent(QHideEvent* event) {
-    // Nothing moves on a page that nobody sees (the window hidden to the tray included).
-    if (m_movie->state() == QMovie::Running)
-        m_movie->setPaused(true);
-    QLabel::hideEvent(event);
+        return;
+    }
+    if (m_movie->state() != QMovie::Paused)
+        return;
+    // Seen again: on at the frame it would show had it played all the while.
+    const int frames = m_movie->frameCount();
+    if (frames > 1 && m_playing.isValid())
+        m_movie->jumpToFrame(int((m_playing.elapsed() / kFrameTime.count()) % frames));
+    m_movie->setPaused(false);
 }

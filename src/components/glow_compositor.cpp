@@ -165,6 +165,14 @@ void GlowCompositor::setLayers(const QImage& glow, const QImage& still) {
     m_keptRegion = QRegion();
 }
 
+void GlowCompositor::releaseLayers() {
+    m_still = QImage();
+    m_glowAlpha = QImage();
+    m_glowWeight = QImage();
+    m_kept = QImage();
+    m_keptRegion = QRegion();
+}
+
 bool GlowCompositor::hasLayersFor(const QSize& deviceSize) const {
     return !m_still.isNull() && m_still.size() == deviceSize;
 }

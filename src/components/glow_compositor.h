@@ -39,6 +39,11 @@ public:
     // alpha counts) and the still layer that lies over it.
     void setLayers(const QImage& glow, const QImage& still);
     bool hasLayersFor(const QSize& deviceSize) const;
+    // Lets the layers and what was kept of the window go (a widget that is hidden keeps
+    // nothing only for drawing); they are set again before the widget next paints.
+    void releaseLayers();
+    // Whether it holds any image (its layers, or what it kept of the window).
+    bool holdsImages() const { return !m_still.isNull() || !m_kept.isNull(); }
     // The glow's colour from now on (its alpha is the glow image's).
     void setGlowColour(const QColor& colour);
 

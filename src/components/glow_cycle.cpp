@@ -74,6 +74,16 @@ void GlowCycle::resume() {
     setCurrentTime(m_heldAt);
 }
 
+void GlowCycle::setAsleep(bool asleep) {
+    if (asleep == m_asleep)
+        return;
+    m_asleep = asleep;
+    if (asleep)
+        m_timer.stop();
+    else if (m_state == State::running)
+        show(currentTime());
+}
+
 void GlowCycle::setCurrentTime(int ms) {
     ms = std::clamp(ms, 0, duration());
     if (m_state == State::running) {
@@ -88,7 +98,7 @@ void GlowCycle::setCurrentTime(int ms) {
 
 void GlowCycle::show(int ms) {
     const qreal value = valueAt(ms);
-    if (m_state == State::running)
+    if (isRunning())
         scheduleAfter(ms);
     if (value == m_value)
         return;
@@ -97,7 +107,7 @@ void GlowCycle::show(int ms) {
 }
 
 void GlowCycle::wake() {
-    if (m_state == State::running)
+    if (isRunning())
         show(currentTime());
 }
 

@@ -27,8 +27,14 @@ public:
     // Holds the moment reached, and goes on from it.
     void pause();
     void resume();
-    bool isRunning() const { return m_state == State::running; }
+    // Asleep, a running cycle keeps its time but wakes for no step; woken, it shows the step
+    // where the cycle stands by then. (For a glow that nobody can see.)
+    void setAsleep(bool asleep);
+    bool isAsleep() const { return m_asleep; }
+    // Running and awake: stepping.
+    bool isRunning() const { return m_state == State::running && !m_asleep; }
     bool isPaused() const { return m_state == State::paused; }
+    bool isStopped() const { return m_state == State::stopped; }
 
     // One cycle, there and back.
     static constexpr int duration() { return 2 * kMsEachWay; }
@@ -54,6 +60,7 @@ private:
     QEasingCurve m_curve;
     std::vector<double> m_changes; // the moments within a cycle at which the step changes
     State m_state = State::stopped;
+    bool m_asleep = false;
     QElapsedTimer m_clock;
     qint64 m_startedAt = 0; // on m_clock, of the cycle's start while running
     int m_heldAt = 0;       // the moment shown while not running

@@ -3,9 +3,11 @@
 #include "components/colour_blend.h"
 #include "components/frame_region.h"
 #include "components/paint_parts.h"
+#include "components/seen_watch.h"
 #include "theme/dark_theme.h"
 
 #include <QEasingCurve>
+#include <QHideEvent>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -51,6 +53,10 @@ GlowingFrameWidget::GlowingFrameWidget(QWidget* parent)
     : QWidget(parent)
     , m_cycle(new GlowCycle(easeInOut(), this)) {
     connect(m_cycle, &GlowCycle::valueChanged, this, &GlowingFrameWidget::glowStep);
+    // The glow runs for as long as the box is shown, its clock only while anyone can see it.
+    m_cycle->setAsleep(true);
+    auto* watch = new SeenWatch(this);
+    connect(watch, &SeenWatch::seenChanged, this, &GlowingFrameWidget::seenChanged);
     setContentsMargins(shadowMargins());
 }
 
@@ -193,16 +199,19 @@ void GlowingFrameWidget::paintEvent(QPaintEvent* event) {
     }
 }
 
-void GlowingFrameWidget::showEvent(QShowEvent* event) {
-    if (m_cycle->isPaused())
-        m_cycle->resume();
-    else if (!m_cycle->isRunning())
+void GlowingFrameWidget::seenChanged(bool seen) {
+    if (seen && m_cycle->isStopped())
         m_cycle->start();
-    QWidget::showEvent(event);
+    m_cycle->setAsleep(!seen);
 }
 
 void GlowingFrameWidget::hideEvent(QHideEvent* event) {
-    // A hidden window runs no animation.
-    m_cycle->pause();
+    // Hidden (not minimised), it keeps no image only for drawing; they are made again when
+    // it next paints.
+    if (!event->spontaneous()) {
+        m_still = QImage();
+        m_frame = QImage();
+        m_glow.releaseLayers();
+    }
     QWidget::hideEvent(event);
 }

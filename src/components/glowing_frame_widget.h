@@ -9,8 +9,9 @@
 #include <QWidget>
 
 // A light rounded box whose border and upper shadow glow slowly between the theme's primary and
-// inverse-surface colours (3 s each way, for as long as the box is shown). The box fills the
-// widget's contents rectangle; the contents margins leave room for the shadows.
+// inverse-surface colours (3 s each way, for as long as the box is shown; its clock wakes only
+// while anyone can see it). The box fills the widget's contents rectangle; the contents margins
+// leave room for the shadows.
 class GlowingFrameWidget : public QWidget {
     Q_OBJECT
 
@@ -29,14 +30,18 @@ public:
     // The eased animation value, 0 to 1.
     qreal glow() const { return m_cycle->value(); }
     GlowCycle* cycle() const { return m_cycle; }
+    // Whether it keeps images to draw from (it lets them go while hidden).
+    bool keepsImages() const {
+        return !m_still.isNull() || !m_frame.isNull() || m_glow.holdsImages();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void seenChanged(bool seen);
     void glowStep();
     const QImage& stillLayer();
     const QImage& frameLayer(const QColor& top, const QColor& bottom);

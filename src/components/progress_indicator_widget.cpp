@@ -1,5 +1,6 @@
 #include "components/progress_indicator_widget.h"
 
+#include "components/seen_watch.h"
 #include "theme/dark_theme.h"
 
 #include <QPainter>
@@ -20,6 +21,7 @@ ProgressIndicatorWidget::ProgressIndicatorWidget(QWidget* parent)
     });
     setFixedSize(sizeHint());
     setAccessibleName(tr("Loading"));
+    new SeenLoop(this, m_animation);
 }
 
 bool ProgressIndicatorWidget::animating() const {
@@ -42,18 +44,4 @@ void ProgressIndicatorWidget::paintEvent(QPaintEvent*) {
     const qreal span = 30 + 240 * (0.5 - 0.5 * std::cos(m_phase * 2 * M_PI));
     const qreal start = -m_phase * 720;
     p.drawArc(ring, int(start * 16), int(-span * 16));
-}
-
-void ProgressIndicatorWidget::showEvent(QShowEvent* event) {
-    if (m_animation->state() == QAbstractAnimation::Paused)
-        m_animation->resume();
-    else if (m_animation->state() == QAbstractAnimation::Stopped)
-        m_animation->start();
-    QWidget::showEvent(event);
-}
-
-void ProgressIndicatorWidget::hideEvent(QHideEvent* event) {
-    if (m_animation->state() == QAbstractAnimation::Running)
-        m_animation->pause();
-    QWidget::hideEvent(event);
 }

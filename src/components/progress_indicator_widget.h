@@ -4,7 +4,8 @@
 
 class QVariantAnimation;
 
-// A spinning arc in the primary colour for work of unknown length. It turns only while shown.
+// A spinning arc in the primary colour for work of unknown length. It turns only while anyone
+// can see it.
 class ProgressIndicatorWidget : public QWidget {
     Q_OBJECT
 
@@ -18,8 +19,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QVariantAnimation* m_animation;

@@ -66,6 +66,41 @@ private slots:
         QCOMPARE(cycle.value(), cycle.valueAt(reached));
     }
 
+    // Asleep, the cycle wakes for no step but keeps its time; woken, it shows the step where
+    // the cycle stands by then, and steps on from there.
+    void asleepItKeepsTimeAndWakesWhereItStands() {
+        GlowCycle cycle(QEasingCurve::InOutQuad);
+        cycle.start();
+        cycle.setCurrentTime(1000);
+        QSignalSpy steps(&cycle, &GlowCycle::valueChanged);
+        cycle.setAsleep(true);
+        QVERIFY(cycle.isAsleep() && !cycle.isRunning());
+        const int fellAsleepAt = cycle.currentTime();
+        // The middle of the way there, where a step comes every few milliseconds.
+        QTRY_VERIFY_WITH_TIMEOUT(cycle.currentTime() >= fellAsleepAt + 700, 5000);
+        QCOMPARE(steps.size(), 0);
+        QCOMPARE(cycle.value(), cycle.valueAt(1000));
+
+        cycle.setAsleep(false);
+        QVERIFY(cycle.isRunning());
+        const int woke = cycle.currentTime();
+        QVERIFY(woke >= fellAsleepAt + 700);
+        QCOMPARE(steps.size(), 1);
+        QVERIFY(std::abs(cycle.value() - cycle.valueAt(woke)) <= 1.0 / GlowCycle::kStepsEachWay);
+        QTRY_VERIFY_WITH_TIMEOUT(steps.size() > 1, 5000);
+    }
+
+    // A cycle started asleep stands at its start until it wakes.
+    void startedAsleepItWaits() {
+        GlowCycle cycle(QEasingCurve::InOutQuad);
+        cycle.setAsleep(true);
+        cycle.start();
+        QVERIFY(!cycle.isRunning() && !cycle.isStopped());
+        QCOMPARE(cycle.value(), 0.0);
+        cycle.setAsleep(false);
+        QVERIFY(cycle.isRunning());
+    }
+
     void pauseHoldsTheMomentAndStopGoesBack() {
         GlowCycle cycle(QEasingCurve::InOutQuad);
         cycle.start();

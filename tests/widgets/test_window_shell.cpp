@@ -377,7 +377,7 @@ private slots:
                 QCOMPARE(splash->logoMovie()->state(), QMovie::NotRunning);
                 window.show();
             }
-            QCOMPARE(splash->logoMovie()->state(), QMovie::Running);
+            QTRY_COMPARE(splash->logoMovie()->state(), QMovie::Running);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "shell/splash/loading_dots_widget.h"
 
+#include "components/seen_watch.h"
 #include "theme/dark_theme.h"
 
 #include <QEasingCurve>
@@ -31,6 +32,7 @@ LoadingDotsWidget::LoadingDotsWidget(QWidget* parent)
     });
     setFixedSize(sizeHint());
     setAccessibleName(tr("Loading"));
+    new SeenLoop(this, m_animation);
 }
 
 double LoadingDotsWidget::dotScale(int index, double t) {
@@ -59,19 +61,4 @@ void LoadingDotsWidget::paintEvent(QPaintEvent*) {
         const QPointF centre(kGap + kDot / 2.0 + i * (kDot + 2 * kGap), height() / 2.0);
         p.drawEllipse(centre, radius, radius);
     }
-}
-
-void LoadingDotsWidget::showEvent(QShowEvent* event) {
-    if (m_animation->state() == QAbstractAnimation::Paused)
-        m_animation->resume();
-    else if (m_animation->state() == QAbstractAnimation::Stopped)
-        m_animation->start();
-    QWidget::showEvent(event);
-}
-
-void LoadingDotsWidget::hideEvent(QHideEvent* event) {
-    // A hidden window runs no animation.
-    if (m_animation->state() == QAbstractAnimation::Running)
-        m_animation->pause();
-    QWidget::hideEvent(event);
 }

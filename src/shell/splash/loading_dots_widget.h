@@ -5,7 +5,7 @@
 class QVariantAnimation;
 
 // Three dots that grow and shrink one after the other while the sign-in state loads. The
-// animation runs only while the widget is visible.
+// animation runs only while anyone can see them.
 class LoadingDotsWidget : public QWidget {
     Q_OBJECT
 
@@ -21,8 +21,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QVariantAnimation* m_animation;

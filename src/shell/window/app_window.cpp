@@ -8,7 +8,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHideEvent>
+#include <QPixmapCache>
 #include <QScreen>
+
+#include <malloc.h>
 
 AppWindow::AppWindow(AppRouter& router, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -37,4 +41,16 @@ void AppWindow::showCentred() {
 void AppWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     QCoreApplication::quit();
+}
+
+void AppWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return; // minimised: it comes back as it was
+    // Hidden to the tray: the pictures kept only for drawing go, and once its widgets have let
+    // theirs go too (they are hidden after the window), the heap gives that memory back to the
+    // system.
+    QPixmapCache::clear();
+    QMetaObject::invokeMethod(
+        this, [] { malloc_trim(0); }, Qt::QueuedConnection);
 }

@@ -27,6 +27,7 @@ public:
 protected:
     // Closing the window (the tray's "Exit" or the platform) ends the program; hiding does not.
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     RouterView* m_view;

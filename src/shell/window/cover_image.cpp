@@ -2,18 +2,38 @@
 
 #include "theme/assets.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
 
 namespace {
 
+QString coverKey(const QString& path, const QSize& target, qreal ratio) {
+    return QStringLiteral("cover:%1:%2x%3@%4")
+        .arg(path)
+        .arg(target.width())
+        .arg(target.height())
+        .arg(ratio);
+}
+
+// How many covers draw each cached image: one that none draws is let go.
+QHash<QString, int>& coverUsers() {
+    static QHash<QString, int> users;
+    return users;
+}
+
+void releaseCover(const QString& key) {
+    if (key.isEmpty())
+        return;
+    auto users = coverUsers().find(key);
+    if (users == coverUsers().end() || --users.value() > 0)
+        return;
+    coverUsers().erase(users);
+    QPixmapCache::remove(key);
+}
+
 // The image scaled to cover `target` device pixels, read from its file once per size.
-QPixmap scaledCover(const QString& path, const QSize& target, qreal ratio) {
-    const QString key = QStringLiteral("cover:%1:%2x%3@%4")
-                            .arg(path)
-                            .arg(target.width())
-                            .arg(target.height())
-                            .arg(ratio);
+QPixmap scaledCover(const QString& path, const QString& key, const QSize& target, qreal ratio) {
     QPixmap scaled;
     if (QPixmapCache::find(key, &scaled))
         return scaled;
@@ -33,6 +53,10 @@ QPixmap scaledCover(const QString& path, const QSize& target, qreal ratio) {
 CoverImage::CoverImage(QString path)
     : m_path(std::move(path)) {}
 
+CoverImage::~CoverImage() {
+    releaseCover(m_key);
+}
+
 void CoverImage::paint(QPainter& painter, const QRect& area) {
     if (m_path.isEmpty() || area.isEmpty())
         return;
@@ -40,7 +64,11 @@ void CoverImage::paint(QPainter& painter, const QRect& area) {
     const QSize target = area.size() * ratio;
     if (target != m_scaledFor) {
         m_scaledFor = target;
-        m_scaled = scaledCover(m_path, target, ratio);
+        const QString key = coverKey(m_path, target, ratio);
+        ++coverUsers()[key];
+        releaseCover(m_key);
+        m_key = key;
+        m_scaled = scaledCover(m_path, key, target, ratio);
     }
     if (m_scaled.isNull())
         return;

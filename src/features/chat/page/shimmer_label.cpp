@@ -1,5 +1,6 @@
 #include "features/chat/page/shimmer_label.h"
 
+#include "components/seen_watch.h"
 #include "theme/dark_theme.h"
 
 #include <QLinearGradient>
@@ -21,6 +22,7 @@ ShimmerLabel::ShimmerLabel(QWidget* parent)
         m_phase = value.toReal();
         update();
     });
+    new SeenLoop(this, m_sweep);
 }
 
 void ShimmerLabel::setText(const QString& text) {
@@ -56,14 +58,4 @@ void ShimmerLabel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(QPen(QBrush(gradient), 1));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-}
-
-void ShimmerLabel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_sweep->start();
-}
-
-void ShimmerLabel::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    m_sweep->stop();
 }

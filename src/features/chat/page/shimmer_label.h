@@ -5,7 +5,7 @@
 class QVariantAnimation;
 
 // One line of text with a light band sweeping over it from left to right every 2 s. The sweep
-// runs only while the line is shown.
+// runs only while anyone can see the line.
 class ShimmerLabel : public QWidget {
     Q_OBJECT
 
@@ -20,8 +20,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QString m_text;

@@ -3,6 +3,7 @@
 #include "components/colour_blend.h"
 #include "components/frame_region.h"
 #include "components/paint_parts.h"
+#include "components/seen_watch.h"
 #include "theme/app_icons.h"
 
 #include "features/chat/flat_tool_button.h"
@@ -11,6 +12,7 @@
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -135,8 +137,11 @@ StyledTextInput::StyledTextInput(Actions actions, QString hint, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(kWidth + 2 * kShadowRoom, kHeight + 2 * kShadowRoom);
 
-    // 3 s forward and 3 s back, endlessly.
+    // 3 s forward and 3 s back, endlessly, waking only while anyone can see the box.
     connect(m_breath, &GlowCycle::valueChanged, this, &StyledTextInput::setBorderPhase);
+    m_breath->setAsleep(true);
+    m_seen = new SeenWatch(this);
+    connect(m_seen, &SeenWatch::seenChanged, this, [this] { followSeen(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(kShadowRoom + 16, kShadowRoom + 8, kShadowRoom + 16, kShadowRoom);
@@ -237,8 +242,14 @@ void StyledTextInput::setAnimationEnabled(bool enabled) {
     m_animationEnabled = enabled;
     if (!enabled)
         m_breath->stop();
-    else if (isVisible())
+    followSeen();
+}
+
+void StyledTextInput::followSeen() {
+    const bool seen = m_seen->isSeen();
+    if (seen && m_animationEnabled && m_breath->isStopped())
         m_breath->start();
+    m_breath->setAsleep(!seen);
 }
 
 void StyledTextInput::setBorderPhase(qreal t) {
@@ -367,13 +378,12 @@ void StyledTextInput::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-void StyledTextInput::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_animationEnabled)
-        m_breath->start();
-}
-
 void StyledTextInput::hideEvent(QHideEvent* event) {
+    // Hidden (not minimised), it keeps no image only for drawing; they are made again when
+    // it next paints.
+    if (!event->spontaneous()) {
+        m_still = QImage();
+        m_glow.releaseLayers();
+    }
     QWidget::hideEvent(event);
-    m_breath->stop();
 }

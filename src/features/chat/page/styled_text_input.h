@@ -11,12 +11,13 @@
 #include <functional>
 
 class MiniButtonWidget;
+class SeenWatch;
 class QPlainTextEdit;
 class QToolButton;
 
 // The question box: the field, the plus button (file action) at its start, the send button at
 // its end and, when asked for, the "START A NEW CONVERSATION" button below. Its border and glow
-// trade colours every 3 s while it is shown.
+// trade colours every 3 s while it is shown, their clock waking only while anyone can see it.
 class StyledTextInput : public QWidget {
     Q_OBJECT
 
@@ -48,6 +49,8 @@ public:
     qreal borderPhase() const { return m_t; }
     void setBorderPhase(qreal t);
     GlowCycle* borderCycle() const { return m_breath; }
+    // Whether it keeps images to draw from (it lets them go while hidden).
+    bool keepsImages() const { return !m_still.isNull() || m_glow.holdsImages(); }
 
     // Whether the field has scrolled past lines above (and so shows its fade at the top).
     bool showsMoreAbove() const;
@@ -62,7 +65,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -72,6 +74,7 @@ private:
     void ensureGlowLayers();
     void paintLayers(QPainter& painter, const QRect& part);
     void paintBorder(QPainter& painter, const QRect& part);
+    void followSeen();
     void showSendIcon(SendIcon icon);
     void fitFieldHeight();
 
@@ -80,6 +83,7 @@ private:
     qreal m_t = 0;
     bool m_animationEnabled = true;
     GlowCycle* m_breath;
+    SeenWatch* m_seen;
     QPlainTextEdit* m_field;
     QToolButton* m_fileButton;
     QToolButton* m_sendButton;

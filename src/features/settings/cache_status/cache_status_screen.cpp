@@ -4,6 +4,7 @@
 #include "components/custom_popup_dialog.h"
 #include "components/page_notice.h"
 #include "components/raised_button.h"
+#include "components/seen_watch.h"
 #include "components/text_hover_button.h"
 #include "components/text_label.h"
 #include "core/app_error.h"
@@ -143,6 +144,8 @@ CacheStatusScreen::CacheStatusScreen(AuthProvider& auth, AppRouter& router, QWid
         m_delegate->setPhase(value.toReal());
         m_table->viewport()->update();
     });
+    m_turning = new SeenLoop(this, m_turn);
+    m_turning->setWanted(false);
 
     m_frame = new SettingsPageFrame(
         settings_frame::sharepointCacheStatus, content,
@@ -173,22 +176,8 @@ void CacheStatusScreen::redraw() {
 
 void CacheStatusScreen::applyTurn() {
     // The ring turns only while a removal runs, and only where it can be seen (not beneath the
-    // file browser, nor in a window hidden to the tray).
-    const bool turn = m_model->hasRemovals() && isVisible();
-    if (turn && m_turn->state() != QAbstractAnimation::Running)
-        m_turn->start();
-    else if (!turn)
-        m_turn->stop();
-}
-
-void CacheStatusScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    applyTurn();
-}
-
-void CacheStatusScreen::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    applyTurn();
+    // file browser, nor in a window hidden to the tray or minimised).
+    m_turning->setWanted(m_model->hasRemovals());
 }
 
 void CacheStatusScreen::setBusy(bool busy) {

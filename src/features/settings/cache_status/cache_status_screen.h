@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QVariantAnimation;
+class SeenLoop;
 class SettingsPageFrame;
 
 // "/settings/cache-status": the state of the service's SharePoint file cache and its files,
@@ -45,9 +46,6 @@ public:
     QCoro::Task<> _deleteFile(QString fileId);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void redraw();
     void applyTurn();
@@ -70,4 +68,5 @@ private:
     QWidget* m_empty = nullptr;
     QLabel* m_emptyLabel = nullptr;
     QVariantAnimation* m_turn = nullptr;
+    SeenLoop* m_turning = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "features/settings/sources_setup/status_badge_widget.h"
 
+#include "components/seen_watch.h"
 #include "features/settings/sources_setup/status_sentence.h"
 
 #include <QFontMetrics>
@@ -32,6 +33,8 @@ StatusBadgeWidget::StatusBadgeWidget(SourceStatus status, QWidget* parent)
         m_phase = value.toReal();
         update();
     });
+    m_spinning = new SeenLoop(this, m_ring);
+    applyAnimation();
     setAccessibleName(label());
 }
 
@@ -54,21 +57,8 @@ QSize StatusBadgeWidget::sizeHint() const {
 }
 
 void StatusBadgeWidget::applyAnimation() {
-    const bool spin = isVisible() && m_status == SourceStatus::authInProgress;
-    if (spin && m_ring->state() != QAbstractAnimation::Running)
-        m_ring->start();
-    else if (!spin)
-        m_ring->stop();
-}
-
-void StatusBadgeWidget::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    applyAnimation();
-}
-
-void StatusBadgeWidget::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    applyAnimation();
+    // Only where it can be seen.
+    m_spinning->setWanted(m_status == SourceStatus::authInProgress);
 }
 
 void StatusBadgeWidget::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 
 class QPainter;
 class QVariantAnimation;
+class SeenLoop;
 
 // A status as a pill: its label in the status's colour on a faint fill of it (solid white for
 // "Not connected"), with a turning ring before the label while authentication runs.
@@ -30,13 +31,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void applyAnimation();
 
     SourceStatus m_status;
     QVariantAnimation* m_ring;
+    SeenLoop* m_spinning;
     qreal m_phase = 0;
 };
