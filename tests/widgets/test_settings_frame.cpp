@@ -270,6 +270,8 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             QTest::keyClick(QApplication::focusWidget(), key);
             QCOMPARE(QApplication::focusWidget(), form.frame->backButton());
+            if (key == Qt::Key_Tab)
+                screenshot(form.frame.get(), QStringLiteral("settings_frame_busy_back"));
             QTest::keyClick(QApplication::focusWidget(), key);
             QCOMPARE(QApplication::focusWidget(), layer);
         }
