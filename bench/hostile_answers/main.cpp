@@ -7,11 +7,14 @@
 //   rule      a formula that draws a 300em square
 //   formulas  3,000 distinct formulas (also: peak RSS against the normal answer's)
 //   chart     a 10,000-point line chart painted and hovered (against a 12-point chart)
+// and then the chat socket and JSON cases of chat_cases.h (a flood of small events, one huge
+// frame, an answer nested to the limit).
 // Each case runs in a process of its own (its peak RSS is its own), with the math engine started
 // beforehand (its start is bench/chat_stream's concern). An update is one streamed
 // piece (of 10, or PIECES; markdown, layout, paint), the finished view, or one pass of the event
 // loop while typeset formulas arrive. With --case NAME [normal] it runs one case and prints its
 // figures.
+#include "chat_cases.h"
 #include "features/chat/charts/chart_widget.h"
 #include "markdown/markdown_utils.h"
 #include "markdown/markdown_view.h"
@@ -204,6 +207,10 @@ Figures runChild(const QString& program, const QString& name, bool normal) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && QByteArrayView(argv[1]) == "--case" &&
+        isChatCase(QString::fromLocal8Bit(argv[2])))
+        return runChatCase(argc, argv, QString::fromLocal8Bit(argv[2]),
+                           argc > 3 && QByteArrayView(argv[3]) == "normal");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -226,5 +233,6 @@ int main(int argc, char** argv) {
                         bad.rssKb, normal.rssKb, double(bad.rssKb) / double(normal.rssKb));
         std::fflush(stdout);
     }
+    printChatCases(args[0]);
     return 0;
 }

@@ -35,6 +35,12 @@ BusyLayerWidget::~BusyLayerWidget() {
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
+void BusyLayerWidget::keepReachable(QWidget* control) {
+    m_reachable = control;
+    if (isVisible() && control)
+        control->raise();
+}
+
 void BusyLayerWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0, 0, 0, m_alpha));
@@ -42,6 +48,8 @@ void BusyLayerWidget::paintEvent(QPaintEvent*) {
 
 void BusyLayerWidget::showEvent(QShowEvent* event) {
     raise();
+    if (m_reachable)
+        m_reachable->raise();
     // Keys typed meanwhile must not reach the fields beneath.
     if (QWidget* focused = QApplication::focusWidget();
         focused && focused != this && parentWidget()->isAncestorOf(focused)) {
@@ -66,7 +74,7 @@ void BusyLayerWidget::hideEvent(QHideEvent* event) {
 void BusyLayerWidget::holdFocus(QWidget* now) {
     // A page that moves the focus into itself while busy (a click cannot) is sent back here.
     if (!isVisible() || !now || now == this || !parentWidget()->isAncestorOf(now) ||
-        isAncestorOf(now))
+        isAncestorOf(now) || now == m_reachable)
         return;
     if (!m_focusBefore)
         m_focusBefore = now;
@@ -74,9 +82,14 @@ void BusyLayerWidget::holdFocus(QWidget* now) {
 }
 
 bool BusyLayerWidget::focusNextPrevChild(bool next) {
-    // Tab stays here instead of leading to a control beneath. Hidden with the focus and nothing
-    // to give it back to, the layer lets it move on as usual, or it would stay on a hidden layer.
-    return isVisible() || QWidget::focusNextPrevChild(next);
+    // Tab leads only to the control kept within reach instead of to one beneath (which would
+    // send the focus back here). Hidden with the focus and nothing to give it back to, the
+    // layer lets it move on as usual, or it would stay on a hidden layer.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
+    if (m_reachable && m_reachable->isVisible())
+        m_reachable->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void BusyLayerWidget::keyPressEvent(QKeyEvent* event) {

@@ -10,9 +10,9 @@ class ProgressIndicatorWidget;
 enum class BusyIndicator { progress, animatedLogo, none };
 
 // The dimmed layer over a whole page while its work runs: black (at 50 % unless told) with a
-// busy indicator in the middle. Neither the pointer nor the keyboard reaches the page beneath:
-// the layer holds the focus while it shows (Tab does not lead out of it) and gives it back to
-// where it was when it goes.
+// busy indicator in the middle. Neither the pointer nor the keyboard reaches the page beneath
+// (but for the one control kept within reach): the layer holds the focus while it shows (Tab
+// leads only to that control) and gives it back to where it was when it goes.
 class BusyLayerWidget : public QWidget {
     Q_OBJECT
 
@@ -21,6 +21,10 @@ public:
     explicit BusyLayerWidget(QWidget* page, int alpha = 128,
                              BusyIndicator indicator = BusyIndicator::progress);
     ~BusyLayerWidget() override;
+
+    // A control of the page that stays above the layer and within reach of the pointer and of
+    // Tab while it shows: the way out of a page that waits.
+    void keepReachable(QWidget* control);
 
     // The indicator shown, or nullptr when the layer has the other kind (or none).
     ProgressIndicatorWidget* indicator() const { return m_indicator; }
@@ -47,4 +51,5 @@ private:
     ProgressIndicatorWidget* m_indicator = nullptr;
     AnimatedLogoWidget* m_logo = nullptr;
     QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_reachable;
 };

@@ -4,10 +4,23 @@
 
 namespace api_failure {
 
+std::optional<QString> refusalText(const ApiResponse& response, const char* key) {
+    try {
+        const Json body = response.declaredJson();
+        if (!body.is_object())
+            return std::nullopt;
+        const auto it = body.find(key);
+        if (it == body.end() || !it->is_string())
+            return std::nullopt;
+        return json::toQString(it->get_ref<const std::string&>());
+    } catch (const DataError&) {
+        return std::nullopt;
+    }
+}
+
 QString serverMessage(const ApiResponse& response, QStringView separator) {
-    const Json body = response.declaredJson();
     const QString message =
-        json::optionalText(body, "server_message").value_or(QStringLiteral("null"));
+        refusalText(response, "server_message").value_or(QStringLiteral("null"));
     return QString::number(response.status).append(separator).append(message);
 }
 

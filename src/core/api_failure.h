@@ -10,9 +10,14 @@ namespace api_failure {
 
 inline const QString kInternalServerError = QStringLiteral("Internal server error");
 
+// The text member `key` of a refusal's body, or nothing when the body is not a JSON object or
+// holds no text under that name. A refusal stays a refusal whatever its body holds: a gateway's
+// HTML page, an empty 401 or a redirect that was not followed must reach the screen as the
+// failure they are, not as an answer of the wrong shape, which screens do not report.
+std::optional<QString> refusalText(const ApiResponse& response, const char* key);
+
 // The service's usual failure text: "Internal server error" for 500 and above, otherwise the
 // status, the separator and the body's "server_message" (the word null when it has none).
-// A body that is not a JSON object raises DataError instead.
 QString standardMessage(const ApiResponse& response, QStringView separator = u":");
 
 // The status, the separator and the body's "server_message" (or null), whatever the status.

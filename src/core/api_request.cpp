@@ -51,20 +51,29 @@ ContentType parseContentType(const QByteArray& value) {
     return result;
 }
 
+// The declared charset: nothing for UTF-8 (also JSON without one), else the encoding or, when
+// the type names none or an unknown one, Latin-1.
+std::optional<QStringConverter::Encoding> declaredEncoding(const QByteArray& contentType) {
+    const ContentType type = parseContentType(contentType);
+    if (!type.charset)
+        return type.mediaType == "application/json" ? std::nullopt
+                                                    : std::optional(QStringConverter::Latin1);
+    const auto encoding = QStringConverter::encodingForName(type.charset->constData());
+    if (!encoding)
+        return QStringConverter::Latin1;
+    if (*encoding == QStringConverter::Utf8)
+        return std::nullopt;
+    return encoding;
+}
+
 } // namespace
 
 QString ApiResponse::declaredText() const {
-    const ContentType type = parseContentType(header("Content-Type"));
-    if (!type.charset) {
-        if (type.mediaType == "application/json")
-            return decodeUtf8Strictly(body);
-        return QString::fromLatin1(body);
-    }
-    const auto encoding = QStringConverter::encodingForName(type.charset->constData());
+    const auto encoding = declaredEncoding(header("Content-Type"));
     if (!encoding)
-        return QString::fromLatin1(body);
-    if (*encoding == QStringConverter::Utf8)
         return decodeUtf8Strictly(body);
+    if (*encoding == QStringConverter::Latin1)
+        return QString::fromLatin1(body);
     QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(body);
     if (decoder.hasError())
@@ -73,6 +82,9 @@ QString ApiResponse::declaredText() const {
 }
 
 Json ApiResponse::declaredJson() const {
+    // UTF-8 is read as it is: the reader refuses malformed bytes itself.
+    if (!declaredEncoding(header("Content-Type")))
+        return utf8Json();
     return json::parse(declaredText());
 }
 
@@ -81,7 +93,7 @@ QString ApiResponse::utf8Text() const {
 }
 
 Json ApiResponse::utf8Json() const {
-    return json::parse(utf8Text());
+    return json::parseUtf8(QByteArrayView(body));
 }
 
 QByteArray encodeQueryComponent(const QString& text) {

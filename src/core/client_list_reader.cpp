@@ -367,6 +367,7 @@ private:
     }
 
     bool open(Kind kind) {
+        json::requireDepth(m_frames.size() + std::size_t(m_captureDepth) + 1);
         const auto openIn = [kind](json::TreeBuilder& tree) {
             return kind == Kind::object ? tree.start_object(0) : tree.start_array(0);
         };

@@ -2,16 +2,17 @@
 
 #include "core/api_settings.h"
 #include "core/app_error.h"
+#include "core/one_shot_body.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRandomGenerator>
 
 #include <qcoronetworkreply.h>
 
@@ -143,13 +144,64 @@ bool isStatusError(QNetworkReply::NetworkError error) {
     }
 }
 
+// Stops reading an answer as soon as it is known to pass the size limit: by its announced
+// length, or by what has arrived (an answer without a length, or one that lies about it).
+void limitAnswerSize(QNetworkReply* reply, std::shared_ptr<bool> tooLarge) {
+    const auto check = [reply, tooLarge] {
+        if (*tooLarge)
+            return;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if ((length.isValid() && length.toLongLong() > answerLimit()) ||
+            reply->bytesAvailable() > answerLimit()) {
+            *tooLarge = true;
+            // Not from inside the reply's own signal: aborting finishes the reply at once.
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, check);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, check);
+}
+
 QString transportFailureText(const QNetworkReply& reply) {
+    // The network layer would have sent a request that changes data a second time.
+    if (reply.error() == QNetworkReply::ContentReSendError)
+        return QStringLiteral("The connection to the service broke before it answered; the "
+                              "request was not sent again, as it changes data");
     // Nothing else aborts a reply: a cancelled one is the transfer time-out's doing.
     if (reply.error() == QNetworkReply::OperationCanceledError ||
         reply.error() == QNetworkReply::TimeoutError)
         return QStringLiteral("Request timed out: the service sent nothing for %1 seconds")
             .arg(double(transferTimeout().count()) / 1000.0);
     return reply.errorString();
+}
+
+// The body of a request that changes data, with its Content-Type set on the request.
+std::unique_ptr<OneShotBody> bodyOf(const ApiRequest& request, QNetworkRequest& netRequest) {
+    if (const auto* fields = std::get_if<FormFields>(&request.body)) {
+        netRequest.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+        return std::make_unique<OneShotBody>(encodeForm(*fields));
+    }
+    if (const auto* object = std::get_if<Json>(&request.body))
+        return std::make_unique<OneShotBody>(json::serialize(*object));
+    if (const auto* upload = std::get_if<MultipartFile>(&request.body)) {
+        auto file = std::make_unique<QFile>(upload->path);
+        if (!file->open(QIODevice::ReadOnly))
+            throw DataError(QStringLiteral("FileSystemException: Cannot open file, path = '%1'")
+                                .arg(upload->path));
+        const QByteArray boundary =
+            "wembra-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
+            QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        netRequest.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+        const QString fileName = QFileInfo(upload->path).fileName();
+        QByteArray head =
+            "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=" +
+            quoteMultipartFileName(fileName) + "\r\nContent-Type: application/octet-stream\r\n\r\n";
+        return std::make_unique<OneShotBody>(std::move(head), std::move(file),
+                                             "\r\n--" + boundary + "--\r\n");
+    }
+    // No body: an empty one, so that this request cannot go out twice either. It sets no
+    // Content-Type.
+    return std::make_unique<OneShotBody>(QByteArray());
 }
 
 QNetworkReply* sendOnce(const QUrl& url, const ApiRequest& request) {
@@ -159,32 +211,15 @@ QNetworkReply* sendOnce(const QUrl& url, const ApiRequest& request) {
         netRequest.setRawHeader(name, value);
 
     QNetworkAccessManager& nam = networkManager();
-    if (const auto* fields = std::get_if<FormFields>(&request.body)) {
-        netRequest.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-        return nam.sendCustomRequest(netRequest, request.method, encodeForm(*fields));
-    }
-    if (const auto* object = std::get_if<Json>(&request.body))
-        return nam.sendCustomRequest(netRequest, request.method, json::serialize(*object));
-    if (const auto* upload = std::get_if<MultipartFile>(&request.body)) {
-        auto file = std::make_unique<QFile>(upload->path);
-        if (!file->open(QIODevice::ReadOnly))
-            throw DataError(QStringLiteral("FileSystemException: Cannot open file, path = '%1'")
-                                .arg(upload->path));
-        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        QHttpPart part;
-        const QString fileName = QFileInfo(upload->path).fileName();
-        part.setRawHeader("Content-Disposition",
-                          "form-data; name=\"file\"; filename=" + quoteMultipartFileName(fileName));
-        part.setRawHeader("Content-Type", "application/octet-stream");
-        part.setBodyDevice(file.get());
-        file.release()->setParent(multipart);
-        multipart->append(part);
-        QNetworkReply* reply = nam.sendCustomRequest(netRequest, request.method, multipart);
-        multipart->setParent(reply);
-        return reply;
-    }
-    // No body: sending none keeps Qt from inventing a Content-Type.
-    return nam.sendCustomRequest(netRequest, request.method);
+    // A read may go out again; no body is sent with one (and none lets Qt invent no
+    // Content-Type).
+    if (request.method == "GET" && std::holds_alternative<std::monostate>(request.body))
+        return nam.sendCustomRequest(netRequest, request.method);
+    std::unique_ptr<OneShotBody> body = bodyOf(request, netRequest);
+    netRequest.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    QNetworkReply* reply = nam.sendCustomRequest(netRequest, request.method, body.get());
+    body.release()->setParent(reply);
+    return reply;
 }
 
 } // namespace
@@ -199,8 +234,12 @@ QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
     for (int redirects = 0;; ++redirects) {
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
             sendOnce(url, request), [](QNetworkReply* r) { r->deleteLater(); });
+        const auto tooLarge = std::make_shared<bool>(false);
+        limitAnswerSize(reply.get(), tooLarge);
         co_await qCoro(reply.get()).waitForFinished();
 
+        if (*tooLarge)
+            throw TransportError(answerTooLargeText());
         if (reply->error() != QNetworkReply::NoError && !isStatusError(reply->error()))
             throw TransportError(transportFailureText(*reply));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -218,6 +257,35 @@ QCoro::Task<ApiResponse> performRequest(ApiRequest request) {
             throw TransportError(QStringLiteral("Redirect loop detected"));
         url = target;
     }
+}
+
+namespace {
+qint64& currentAnswerLimit() {
+    static qint64 limit = kMaxAnswerBytes;
+    return limit;
+}
+} // namespace
+
+qint64 answerLimit() {
+    return currentAnswerLimit();
+}
+
+QString answerTooLargeText() {
+    const qint64 limit = answerLimit();
+    return limit >= 1024 * 1024
+               ? QStringLiteral("The service's answer is larger than %1 MB and was not read")
+                     .arg(limit / (1024 * 1024))
+               : QStringLiteral("The service's answer is larger than %1 bytes and was not read")
+                     .arg(limit);
+}
+
+ScopedAnswerLimit::ScopedAnswerLimit(qint64 bytes)
+    : m_previous(currentAnswerLimit()) {
+    currentAnswerLimit() = bytes;
+}
+
+ScopedAnswerLimit::~ScopedAnswerLimit() {
+    currentAnswerLimit() = m_previous;
 }
 
 int requestsUnderWay() {

@@ -15,10 +15,34 @@
 // "/", that holds dot segments, or whose address has another scheme, host or port is refused
 // (DataError) before any traffic, since the bearer token goes wherever the address points.
 //
+// A request that changes data (any but a GET) goes out once: when its connection breaks before
+// the answer, it fails as a transport error instead of being sent again by the network layer.
+// An answer larger than kMaxAnswerBytes fails as a transport error.
+//
 // Redirects are never followed automatically: a redirect answer to anything but GET reaches
 // the caller, and a GET follows a redirect only within the same origin, so credentials never
 // travel to another host.
 QCoro::Task<ApiResponse> performRequest(ApiRequest request);
+
+// The largest answer taken in: a REST body, a chat frame or a whole chat answer. Far beyond any
+// real one (a list of 100,000 members or files is about 25 MB), it keeps a broken or hostile
+// service from taking the memory. A larger answer fails with answerTooLargeText().
+inline constexpr qint64 kMaxAnswerBytes = 64 * 1024 * 1024;
+// The size limit in force: kMaxAnswerBytes unless a ScopedAnswerLimit replaced it.
+qint64 answerLimit();
+QString answerTooLargeText();
+
+// Replaces the size limit for its lifetime; tests meet it with small answers.
+class ScopedAnswerLimit {
+public:
+    explicit ScopedAnswerLimit(qint64 bytes);
+    ~ScopedAnswerLimit();
+    ScopedAnswerLimit(const ScopedAnswerLimit&) = delete;
+    ScopedAnswerLimit& operator=(const ScopedAnswerLimit&) = delete;
+
+private:
+    qint64 m_previous;
+};
 
 // How many requests have been sent and not yet ended (answered, failed or abandoned). Tests
 // wait for it to fall to nought before they look at a screen whose loads have settled.

@@ -11,22 +11,30 @@ TreeBuilder::~TreeBuilder() = default;
 // A repeated key keeps its first place and takes the last value, as the library's does.
 bool TreeBuilder::key(string_t& name) {
     Open& object = m_open.back();
-    auto& members = object.value->get_ref<Json::object_t&>();
+    auto& members = object.members;
     if (members.size() < kIndexFrom) {
-        m_member = &members[name];
-        return true;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (members[i].first == name) {
+                members[i].second = nullptr;
+                object.member = i;
+                return true;
+            }
+        }
+    } else {
+        if (!object.index) {
+            object.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+            for (std::size_t i = 0; i < members.size(); ++i)
+                object.index->emplace(members[i].first, i);
+        }
+        const auto [at, added] = object.index->emplace(name, members.size());
+        if (!added) {
+            members[at->second].second = nullptr;
+            object.member = at->second;
+            return true;
+        }
     }
-    // The members as the list they are, without the map's own look-ups.
-    auto& entries = static_cast<Json::object_t::Container&>(members);
-    if (!object.index) {
-        object.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            object.index->emplace(entries[i].first, i);
-    }
-    const auto [at, added] = object.index->emplace(name, entries.size());
-    if (added)
-        entries.emplace_back(std::move(name), nullptr);
-    m_member = &entries[at->second].second;
+    object.member = members.size();
+    members.emplace_back(std::move(name), nullptr);
     return true;
 }
 
@@ -35,43 +43,62 @@ bool TreeBuilder::parse_error(std::size_t, const std::string&,
     throw DataError(QStringLiteral("FormatException: ") + QString::fromUtf8(error.what()));
 }
 
-Json* TreeBuilder::slot(Json&& value) {
+bool TreeBuilder::place(Json&& value) {
     if (m_open.empty()) {
         m_root = std::move(value);
-        return &m_root;
+        return true;
     }
-    Json* parent = m_open.back().value;
-    if (parent->is_array()) {
-        parent->get_ref<Json::array_t&>().push_back(std::move(value));
-        return &parent->get_ref<Json::array_t&>().back();
-    }
-    *m_member = std::move(value);
-    return m_member;
-}
-
-bool TreeBuilder::place(Json&& value) {
-    slot(std::move(value));
+    Open& parent = m_open.back();
+    if (parent.isObject)
+        parent.members[parent.member].second = std::move(value);
+    else
+        parent.elements.push_back(std::move(value));
     return true;
 }
 
-bool TreeBuilder::open(Json&& container) {
-    m_open.push_back({slot(std::move(container)), nullptr});
+bool TreeBuilder::open(bool isObject) {
+    requireDepth(m_open.size() + 1);
+    m_open.emplace_back();
+    m_open.back().isObject = isObject;
     return true;
 }
 
 bool TreeBuilder::close() {
+    Open finished = std::move(m_open.back());
     m_open.pop_back();
-    return true;
+    if (!finished.isObject) {
+        Json array = Json::array();
+        array.get_ref<Json::array_t&>() = std::move(finished.elements);
+        return place(std::move(array));
+    }
+    Json object = Json::object();
+    // Reserved to its size, the list never grows, so the members move into it.
+    auto& entries = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    entries.reserve(finished.members.size());
+    for (auto& [name, value] : finished.members)
+        entries.emplace_back(std::move(name), std::move(value));
+    return place(std::move(object));
 }
 
-Json parse(const QString& text) {
+void requireDepth(std::size_t depth) {
+    if (depth > kMaxDepth)
+        throw DataError(
+            QStringLiteral("FormatException: the answer is nested deeper than %1 levels")
+                .arg(kMaxDepth));
+}
+
+Json parseUtf8(QByteArrayView utf8) {
     TreeBuilder builder;
     try {
-        Json::sax_parse(text.toStdString(), &builder);
+        Json::sax_parse(utf8.begin(), utf8.end(), &builder);
     } catch (const Json::exception& e) {
         throw DataError(QStringLiteral("FormatException: ") + QString::fromUtf8(e.what()));
     }
     return builder.take();
+}
+
+Json parse(const QString& text) {
+    return parseUtf8(QByteArrayView(text.toUtf8()));
 }
 
 QString toQString(const std::string& utf8) {

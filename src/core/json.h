@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 
 // Service data keeps member order and the integer/float distinction, so it is held as ordered
@@ -13,8 +15,18 @@ using Json = nlohmann::ordered_json;
 
 namespace json {
 
-// Parses JSON text; malformed text raises DataError.
+// How deep an answer may nest. No real answer comes near it; past it, an answer is malformed,
+// so that nothing that walks a tree (copies, comparisons, the readers of records) can run out
+// of stack on one.
+inline constexpr std::size_t kMaxDepth = 256;
+
+// Parses JSON text; malformed text, or text nested deeper than kMaxDepth, raises DataError.
 Json parse(const QString& text);
+// The same from UTF-8 bytes (invalid UTF-8 inside a string is malformed), without first making
+// a copy of the text.
+Json parseUtf8(QByteArrayView utf8);
+// Raises DataError when a container opened at this depth (1 for the outermost) is too deep.
+void requireDepth(std::size_t depth);
 
 QString toQString(const std::string& utf8);
 std::string toStd(const QString& text);

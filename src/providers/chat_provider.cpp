@@ -4,6 +4,7 @@
 #include "components/custom_popup_dialog.h"
 #include "core/api_settings.h"
 #include "core/app_error.h"
+#include "core/http_transport.h"
 #include "core/json.h"
 #include "core/jwt.h"
 #include "core/keychain_secure_store.h"
@@ -80,12 +81,14 @@ ChatProvider::ChatProvider(Services services, QString assistantName, std::option
     , m_scheduler(services.scheduler)
     , m_chatSocketUrl(std::move(services.chatSocketUrl))
     , m_showPopup(std::move(services.showPopup))
+    , m_connectTimer(services.timers())
+    , m_connectTimeout(services.connectTimeout)
     , m_mode(std::move(mode))
     , m_assistantName(std::move(assistantName))
     , m_signedInToken(m_auth.jwtToken()) {
-    m_connectTimer.setSingleShot(true);
-    m_connectTimer.setInterval(services.connectTimeout);
-    connect(&m_connectTimer, &QTimer::timeout, this, [this] { onChannelError(m_channel); });
+    m_connectTimer->onTimeout = [this] {
+        onChannelError(m_channel);
+    };
     connect(&m_auth, &AuthProvider::changed, this, &ChatProvider::followSignIn);
     startDetached(startNewConversation(nullptr), "Starting a conversation failed");
 }
@@ -205,10 +208,9 @@ bool ChatProvider::openChannel(const QString& token, const QString& question) {
             [socket, frame = clientFrame(question, QString(), m_mode)] {
                 socket->sendTextMessage(frame);
             });
-    // Only silence before the first frame counts: from then on the service is answering.
-    connect(socket, &QWebSocket::textMessageReceived, &m_connectTimer, qOverload<>(&QTimer::stop));
-    connect(socket, &QWebSocket::binaryMessageReceived, &m_connectTimer,
-            qOverload<>(&QTimer::stop));
+    // A frame beyond any real answer closes the socket (code 1009) before it takes the memory.
+    socket->setMaxAllowedIncomingMessageSize(quint64(answerLimit()));
+    socket->setMaxAllowedIncomingFrameSize(quint64(answerLimit()));
     connect(socket, &QWebSocket::textMessageReceived, this, &ChatProvider::_handleStreamEvent);
     connect(socket, &QWebSocket::binaryMessageReceived, this,
             [](const QByteArray&) { reportInvalidEvent(QStringLiteral("a binary frame")); });
@@ -226,18 +228,17 @@ bool ChatProvider::openChannel(const QString& token, const QString& question) {
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setRawHeader("execute-level", ApiSettings::current().executeLevel);
     socket->open(request);
-    m_connectTimer.start();
+    m_connectTimer->start(m_connectTimeout);
     return true;
 }
 
 void ChatProvider::retireChannel(bool failed) {
     QWebSocket* socket = m_channel.data();
     m_channel.clear();
-    m_connectTimer.stop();
+    m_connectTimer->stop();
     if (!socket)
         return;
     socket->disconnect(this);
-    socket->disconnect(&m_connectTimer);
     // A failed socket may still read as connected, but nothing can be written to it any more.
     if (!failed && socket->state() == QAbstractSocket::ConnectedState) {
         // The closing handshake still needs the socket; it goes once the service has answered.
@@ -254,17 +255,25 @@ void ChatProvider::retireChannel(bool failed) {
 void ChatProvider::onChannelError(QWebSocket* socket) {
     if (!socket || socket != m_channel)
         return;
-    retireChannel(true);
-    _handleDisconnect();
-    appendMessage(assistantMessage(kErrorSender, kConnectionProblem));
-    emit changed();
+    failExchange(kConnectionProblem);
 }
 
 void ChatProvider::onChannelEnd(QWebSocket* socket) {
     if (!socket || socket != m_channel)
         return;
+    if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+        failExchange(kAnswerTooLarge);
+        return;
+    }
     retireChannel();
     _handleDisconnect();
+}
+
+void ChatProvider::failExchange(const QString& message) {
+    retireChannel(true);
+    _handleDisconnect();
+    appendMessage(assistantMessage(kErrorSender, message));
+    emit changed();
 }
 
 void ChatProvider::_handleStreamEvent(const QString& frame) {
@@ -299,8 +308,15 @@ void ChatProvider::applyStreamEvent(const QString& frame) {
         m_pendingCharts->append(charts);
         m_pendingChartEvents.append(frame);
     } else if (name == QLatin1String("delta")) {
+        // An endless answer of small pieces is refused like one huge frame.
+        if (m_streamBuffer.size() + text.size() > answerLimit()) {
+            failExchange(kAnswerTooLarge);
+            return;
+        }
         m_statusText.reset();
-        setStreamBuffer(m_streamBuffer + text);
+        // In place: the work of one piece does not grow with the answer before it.
+        m_streamBuffer.append(text);
+        m_displayTextStale = true;
     } else if (name == QLatin1String("done")) {
         _finalizeStreamedMessage(json::optionalText(event, "assistant_message_id"));
         return;
@@ -309,6 +325,9 @@ void ChatProvider::applyStreamEvent(const QString& frame) {
     } else {
         throw DataError(QStringLiteral("Unknown event: ") + name);
     }
+    // Only an event understood shows that the service is answering: a frame that is not one
+    // keeps the wait for the first event running.
+    m_connectTimer->stop();
     emit streamUpdated();
     emit changed();
 }
@@ -324,7 +343,9 @@ void ChatProvider::_finalizeStreamedMessage(std::optional<QString> messageId) {
 }
 
 void ChatProvider::stopStreaming() {
-    if (!m_channel || !m_isStreaming)
+    // A question still waiting for its answer to begin is stopped too: the user is never left
+    // waiting with no way out but a new conversation.
+    if (!m_channel || !m_isLoading)
         return;
     if (m_channel->state() == QAbstractSocket::ConnectedState)
         m_channel->sendTextMessage(clientFrame(QString(), QStringLiteral("user_req"), m_mode));

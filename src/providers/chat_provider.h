@@ -2,13 +2,13 @@
 
 #include "core/chat_message.h"
 #include "core/dashboard_chart_tile.h"
+#include "core/one_shot_timer.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
 
 #include <qcorotask.h>
@@ -38,8 +38,9 @@ public:
     // Shows a failure on a screen: (screen, message, title).
     using PopupPresenter = std::function<void(QWidget*, const QString&, const QString&)>;
 
-    // A service that takes the connection and never answers ends the exchange as a failed
-    // socket after this long. Once an event has arrived an answer may take as long as it needs.
+    // A service that takes the connection and sends no event that it understands ends the
+    // exchange as a failed socket after this long. Once an event has been understood an answer
+    // may take as long as it needs.
     static constexpr std::chrono::milliseconds kConnectTimeout{30'000};
 
     struct Services {
@@ -51,6 +52,8 @@ public:
         PopupPresenter showPopup;
         // How long a chat socket may stay silent before its first event.
         std::chrono::milliseconds connectTimeout = kConnectTimeout;
+        // The timer of that wait; tests run it on a fake clock.
+        OneShotTimerFactory timers = makeEventLoopTimer;
     };
 
     static inline const QString kDefaultAssistantName = QStringLiteral("Wembra");
@@ -70,6 +73,8 @@ public:
         QStringLiteral("Conversation restart failed.");
     static inline const QString kRestartFailedMessage =
         QStringLiteral("Please try again later, or contact your administrator.");
+    static inline const QString kAnswerTooLarge =
+        QStringLiteral("The answer is larger than the program can show; it was not read.");
 
     // Starts a new conversation at once, without a screen and without waiting for it.
     explicit ChatProvider(Services services, QString assistantName = kDefaultAssistantName,
@@ -100,7 +105,8 @@ public:
     // Appends the question and opens its chat socket; the answer arrives as events. Gives a
     // text when nothing was sent (no stored token, another exchange running, no socket).
     QCoro::Task<std::optional<QString>> sendMessage(QString question);
-    // Ends the answer in progress at the user's request; nothing happens while still waiting.
+    // Ends the answer in progress at the user's request, or the wait for it to begin; the
+    // conversation stays as it stands.
     void stopStreaming();
     // Drops the exchange in progress, asks the service to finish the conversation and empties
     // the list. A failure is shown on the screen when it is still shown.
@@ -138,6 +144,8 @@ private:
     bool openChannel(const QString& token, const QString& question);
     void onChannelError(QWebSocket* socket);
     void onChannelEnd(QWebSocket* socket);
+    // Ends the exchange as failed, with the assistant's message saying why.
+    void failExchange(const QString& message);
     // Stops listening to the socket, then closes it: nothing it still sends can reach the state.
     void retireChannel(bool failed = false);
     // Clears the answer in progress and ends the exchange, without announcing.
@@ -155,8 +163,9 @@ private:
     ReminderScheduler& m_scheduler;
     QUrl m_chatSocketUrl;
     PopupPresenter m_showPopup;
-    // Runs from the socket's opening to its first frame.
-    QTimer m_connectTimer;
+    // Runs from the socket's opening to its first event that is understood.
+    std::unique_ptr<OneShotTimer> m_connectTimer;
+    std::chrono::milliseconds m_connectTimeout;
 
     std::optional<QString> m_mode;
     QString m_assistantName;

@@ -1,3 +1,4 @@
+#include "core/http_transport.h"
 #include "core/task_utils.h"
 #include "support/chat_fixture.h"
 #include "support/stderr_capture.h"
@@ -262,8 +263,9 @@ private slots:
         QTest::newRow("with a mode")
             << true << QStringLiteral("Hel") << std::optional<QString>("mini") << kModeStop;
         QTest::newRow("before any text") << true << QString() << std::optional<QString>() << kStop;
+        // The wait for the answer to begin ends too; the question stays.
         QTest::newRow("before stream_start")
-            << false << QString() << std::optional<QString>() << QByteArray();
+            << false << QString() << std::optional<QString>() << kStop;
     }
     void stopsTheAnswerAtTheUsersRequest() {
         QFETCH(bool, streamed);
@@ -290,14 +292,6 @@ private slots:
 
         QSignalSpy announced(m_chat.get(), &ChatProvider::changed);
         m_chat->stopStreaming();
-        if (!streamed) {
-            // Nothing happens while the answer has not begun.
-            QCOMPARE(announced.size(), 0);
-            QVERIFY(m_chat->isLoading());
-            settle(100);
-            QCOMPARE(connection(0)->clientFrames().size(), 1);
-            return;
-        }
         QCOMPARE(announced.size(), 1);
         QVERIFY(!m_chat->isLoading() && !m_chat->isStreaming() && !m_chat->statusText());
         QVERIFY(!m_chat->pendingCharts() && m_chat->pendingChartEvents().isEmpty());
@@ -315,6 +309,141 @@ private slots:
         settle(100);
         QCOMPARE(announced.size(), 1);
         QCOMPARE(m_chat->messages().size(), text.isEmpty() ? 1 : 2);
+    }
+
+    // Only an event understood ends the wait for the first event: after frames that are not
+    // one, and then silence, the exchange fails at 30 s as a silent one does (on the fake
+    // clock), and not a moment before.
+    void aFrameNotUnderstoodKeepsTheWaitForTheFirstEvent_data() {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("not JSON") << QByteArray("{\"event\":") << false;
+        QTest::newRow("not an object") << QByteArray("[\"delta\"]") << false;
+        QTest::newRow("an unknown event") << QByteArray(R"({"event":"ping"})") << false;
+        QTest::newRow("a number for the text")
+            << QByteArray(R"({"event":"delta","text":5})") << false;
+        QTest::newRow("nested past the limit")
+            << R"({"event":"delta","text":"x","more":)" + QByteArray("[").repeated(20000) +
+                   QByteArray("]").repeated(20000) + "}"
+            << false;
+        QTest::newRow("a binary frame") << QByteArray("bytes") << true;
+    }
+    void aFrameNotUnderstoodKeepsTheWaitForTheFirstEvent() {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, binary);
+        m_f->onTheFakeClock = true;
+        m_chat = m_f->makeProvider();
+        ChatScript script;
+        if (binary)
+            script.binary(frame);
+        else
+            script.frame(frame);
+        m_f->chat.enqueue(script.awaitClientFrame());
+        StderrCapture err;
+        ask();
+        QTRY_VERIFY(err.lines().join('\n').contains(QLatin1String("Error parsing message: ")));
+        m_f->timers.advance(ChatProvider::kConnectTimeout - std::chrono::milliseconds(1));
+        QVERIFY(m_chat->isLoading() && !m_chat->isStreaming());
+        QCOMPARE(m_chat->messages().size(), 1);
+
+        m_f->timers.advance(std::chrono::milliseconds(1));
+        QVERIFY(!m_chat->isLoading());
+        QCOMPARE(m_chat->messages().size(), 2);
+        QCOMPARE(m_chat->messages().last().senderName, QStringLiteral("Error"));
+        QCOMPARE(m_chat->messages().last().text, ChatProvider::kConnectionProblem);
+        QTRY_VERIFY(connection(0)->hasEnded());
+    }
+
+    // Stop ends a wait that nothing understood has answered, and keeps the conversation as it
+    // stands; the next question goes through.
+    void stopEndsAWaitAndKeepsTheConversation_data() {
+        QTest::addColumn<QByteArray>("frame"); // sent before the silence, if any
+        QTest::newRow("nothing arrived") << QByteArray();
+        QTest::newRow("after a malformed frame") << QByteArray("{\"event\"");
+    }
+    void stopEndsAWaitAndKeepsTheConversation() {
+        QFETCH(QByteArray, frame);
+        m_f->onTheFakeClock = true;
+        m_chat = m_f->makeProvider();
+        m_f->chat.enqueue(
+            ChatScript().event(streamStart()).event(delta("Hello")).event(done("m1")));
+        ask(QStringLiteral("First?"));
+        waitForIdle();
+        QCOMPARE(m_chat->messages().size(), 2);
+
+        ChatScript waiting;
+        if (!frame.isEmpty())
+            waiting.frame(frame);
+        m_f->chat.enqueue(waiting.awaitClientFrame().event(delta(" late")).event(done("late")));
+        StderrCapture err;
+        ask(QStringLiteral("Second?"));
+        QTRY_VERIFY(connection(1) && connection(1)->clientFrames().size() == 1);
+        if (!frame.isEmpty())
+            QTRY_VERIFY(!err.lines().isEmpty());
+        m_f->timers.advance(std::chrono::seconds(10));
+        QVERIFY(m_chat->isLoading() && !m_chat->isStreaming());
+
+        m_chat->stopStreaming();
+        QVERIFY(!m_chat->isLoading());
+        QCOMPARE(m_chat->messages().size(), 3);
+        QCOMPARE(m_chat->messages().at(1).text, QStringLiteral("Hello"));
+        QCOMPARE(m_chat->messages().last().text, QStringLiteral("Second?"));
+        QTRY_VERIFY(connection(1)->hasEnded());
+        QCOMPARE(connection(1)->clientFrames().last(), kStop);
+        // The wait's time-out has gone with it.
+        m_f->timers.advance(ChatProvider::kConnectTimeout);
+        QCOMPARE(m_chat->messages().size(), 3);
+        QCOMPARE(m_f->timers.activeCount(), 0);
+
+        m_f->chat.enqueue(ChatScript().event(streamStart()).event(delta("Back")).event(done("m3")));
+        ask(QStringLiteral("Third?"));
+        waitForIdle();
+        QCOMPARE(m_chat->messages().size(), 5);
+        QCOMPARE(m_chat->messages().last().text, QStringLiteral("Back"));
+    }
+
+    // The answer grows in place: a flood of small pieces arrives whole, and each piece costs
+    // what it holds, not what came before it (measured in bench/hostile_answers).
+    void aFloodOfSmallPiecesArrivesWhole() {
+        ChatScript script;
+        script.event(streamStart());
+        QString expected;
+        for (int i = 0; i < 5000; ++i) {
+            script.event(delta("word "));
+            expected += QStringLiteral("word ");
+        }
+        m_f->chat.enqueue(script.event(done("m1")));
+        ask();
+        QVERIFY(QTest::qWaitFor([this] { return !m_chat->isLoading(); }, 30000));
+        QCOMPARE(m_chat->messages().last().text, expected);
+    }
+
+    // A frame or an answer past the size limit ends the exchange with a message that says so,
+    // instead of taking the memory.
+    void anAnswerPastTheSizeLimitFailsWithItsMessage_data() {
+        QTest::addColumn<bool>("oneFrame");
+        QTest::newRow("one frame") << true;
+        QTest::newRow("many pieces") << false;
+    }
+    void anAnswerPastTheSizeLimitFailsWithItsMessage() {
+        QFETCH(bool, oneFrame);
+        const ScopedAnswerLimit limit(4096);
+        m_chat = m_f->makeProvider();
+        ChatScript script;
+        script.event(streamStart());
+        if (oneFrame) {
+            script.event(delta(QByteArray(5000, 'x').constData()));
+        } else {
+            for (int i = 0; i < 50; ++i)
+                script.event(delta(QByteArray(100, 'x').constData()));
+        }
+        m_f->chat.enqueue(script.event(done("m1")));
+        ask();
+        waitForIdle();
+        QCOMPARE(m_chat->messages().size(), 2);
+        QCOMPARE(m_chat->messages().last().senderName, QStringLiteral("Error"));
+        QCOMPARE(m_chat->messages().last().text, ChatProvider::kAnswerTooLarge);
+        QVERIFY(m_chat->streamBuffer().isEmpty());
     }
 
     void endsTheExchangeWhenTheSocketEnds_data() {

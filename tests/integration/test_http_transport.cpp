@@ -285,6 +285,95 @@ private slots:
         }
     }
 
+    // The network layer sends a request again by itself when its connection breaks before the
+    // answer. A read may go out twice; a request that changes data fails instead, here on a
+    // kept-alive connection that the service resets once it has read the request.
+    void aRequestThatChangesDataGoesOutOnce_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("body"); // none, form, json, file
+        QTest::newRow("GET may go out again") << QByteArray("GET") << "none";
+        QTest::newRow("POST with a form") << QByteArray("POST") << "form";
+        QTest::newRow("POST with JSON") << QByteArray("POST") << "json";
+        QTest::newRow("POST without a body") << QByteArray("POST") << "none";
+        QTest::newRow("POST with a file") << QByteArray("POST") << "file";
+        QTest::newRow("DELETE with a form") << QByteArray("DELETE") << "form";
+        QTest::newRow("PATCH with a form") << QByteArray("PATCH") << "form";
+    }
+    void aRequestThatChangesDataGoesOutOnce() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, body);
+        QTemporaryDir dir;
+        RequestBody sent;
+        if (body == u"form") {
+            sent = FormFields{{"email", "ann@x"}};
+        } else if (body == u"json") {
+            sent = Json{{"report_id", 7}};
+        } else if (body == u"file") {
+            QFile file(dir.filePath("clients.csv"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("email\nann@x\n");
+            file.close();
+            sent = MultipartFile{file.fileName()};
+        }
+        int calls = 0;
+        m_service->on(method, "/api/v1/invite/", [&calls](const RecordedRequest&) {
+            return ++calls == 1 ? ScriptedResponse::connectionReset()
+                                : ScriptedResponse::json(200, "{}");
+        });
+        m_service->on("GET", "/api/v1/warm/", ScriptedResponse::json(200, "{}"));
+        // The connection that the request then goes out on has served an answer already.
+        QCOMPARE(send(makeRequest("GET", "/api/v1/warm/", HeaderSet::Bearer, "tok")).status, 200);
+
+        const ApiRequest request =
+            makeRequest(method, "/api/v1/invite/", HeaderSet::Bearer, "tok", sent);
+        if (method == "GET") {
+            QCOMPARE(send(request).status, 200);
+            QCOMPARE(m_service->requestsTo("/api/v1/invite/").size(), 2);
+            return;
+        }
+        const std::optional<QString> failure = failureText(performRequest(request));
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(QLatin1String("not sent again")), qPrintable(*failure));
+        // Anything sent again would have been read before this later answer.
+        QCOMPARE(send(makeRequest("GET", "/api/v1/warm/", HeaderSet::Bearer, "tok")).status, 200);
+        QCOMPARE(m_service->requestsTo("/api/v1/invite/").size(), 1);
+        QCOMPARE(calls, 1);
+    }
+
+    // An answer past the size limit fails at once as a connection error with its own message,
+    // whether its length is announced or it just keeps coming; one within the limit is read.
+    void answersPastTheSizeLimitFail_data() {
+        QTest::addColumn<QList<WirePiece>>("wire");
+        QTest::addColumn<bool>("read");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        const QByteArray list = "[" + QByteArray("1,").repeated(2047) + "1]"; // 4,097 bytes
+        QTest::newRow("announced past the limit, then silent")
+            << QList<WirePiece>{{ok + "Content-Length: 100000000\r\n\r\n["}} << false;
+        QTest::newRow("no length, past the limit")
+            << QList<WirePiece>{{ok + "\r\n" + list.left(3000)}, {list.mid(3000), 20}} << false;
+        QTest::newRow("chunked, past the limit")
+            << QList<WirePiece>{{ok + "Transfer-Encoding: chunked\r\n\r\n"},
+                                {QByteArray::number(list.size(), 16) + "\r\n" + list + "\r\n", 20},
+                                {"0\r\n\r\n"}}
+            << false;
+        QTest::newRow("within the limit")
+            << QList<WirePiece>{{ok + "Content-Length: 4096\r\n\r\n" + list.left(4096)}} << true;
+    }
+    void answersPastTheSizeLimitFail() {
+        QFETCH(QList<WirePiece>, wire);
+        QFETCH(bool, read);
+        const ScopedAnswerLimit limit(4096);
+        m_service->on("GET", "/api/v1/big/", ScriptedResponse::onTheWire(wire));
+        const ApiRequest request = makeRequest("GET", "/api/v1/big/", HeaderSet::Bearer, "tok");
+        if (read) {
+            QCOMPARE(send(request).body.size(), 4096);
+            return;
+        }
+        QCOMPARE(failureText(performRequest(request)),
+                 std::optional<QString>("The service's answer is larger than 4096 bytes and was "
+                                        "not read"));
+    }
+
     // As measured: a sign-in answer cut off after its status gave a token.
     void aCutOffSignInAnswerGivesNoToken() {
         m_service->on("POST", "/api/v1/sso/get-jwt/",

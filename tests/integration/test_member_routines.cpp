@@ -136,7 +136,8 @@ private slots:
         row("update user 500", "updateUser", 500, "", "Exception: Internal server error");
         row("remove user 204", "removeUser", 204, "", "nothing");
         row("remove client 404", "removeClient", 404, "{}", "Exception: 404:null");
-        row("invite 400 html", "invite", 400, "<html>", "Syntax"); // the JSON reader's error
+        // A refusal whose body cannot be read is still the refusal it is.
+        row("invite 400 html", "invite", 400, "<html>", "Exception: 400:null");
         row("re-invite 200", "reInvite", 200, "{}", "nothing");
         row("assign 422", "assign", 422, R"({"server_message":"Bad"})", "Exception: 422:Bad");
         row("unassign 200", "unassign", 200, "{}", "nothing");
@@ -156,7 +157,7 @@ private slots:
         row("remove permission 200", "removePermission", 200, "{}", "nothing");
         row("remove permission 201", "removePermission", 201, R"({"server_message":"X"})",
             "Exception: 201: X");
-        row("remove permission 204 empty", "removePermission", 204, "", "Syntax");
+        row("remove permission 204 empty", "removePermission", 204, "", "Exception: 204: null");
     }
     void outcomes() {
         QFETCH(QString, name);

@@ -94,12 +94,13 @@ private slots:
             R"({"server_message":"Added"})");
         row("create 404", "create", 404, "", "nothing");
         row("create 409", "create", 409, R"({"server_message":"Dup"})", "Exception: 409:Dup");
-        row("create 204 empty", "create", 204, "", "FormatException");
+        // Not a status these take for done: a refusal, its empty body giving no message.
+        row("create 204 empty", "create", 204, "", "Exception: 204:null");
         row("edit 200", "edit", 200, "{}", "{}");
         row("edit 404 fails", "edit", 404, "{}", "Exception: 404:null");
         row("edit 409 without message", "edit", 409, "{}", "Exception: 409:null");
         row("delete 200", "delete", 200, "{}", "{}");
-        row("delete 204 empty", "delete", 204, "", "FormatException");
+        row("delete 204 empty", "delete", 204, "", "Exception: 204:null");
         row("test 200", "test", 200, R"({"server_message":"Sent"})",
             R"({"server_message":"Sent"})");
         row("test 201", "test", 201, "{}", "Exception: 201:null");

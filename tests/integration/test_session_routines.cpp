@@ -119,12 +119,18 @@ private slots:
             << "getProfileDetails" << 204 << QByteArray() << QByteArray() << "FormatException";
         QTest::newRow("profile 404 empty object")
             << "getProfileDetails" << 404 << json << QByteArray("{}") << "Exception: 404:null";
+        // A refusal whose body cannot be read, or has no text message, is still the refusal it
+        // is: screens report refusals, not answers of the wrong shape.
         QTest::newRow("profile 409 html body")
             << "getProfileDetails" << 409 << QByteArray("text/html") << QByteArray("<p>no</p>")
-            << "FormatException";
+            << "Exception: 409:null";
+        QTest::newRow("profile 401 without a body")
+            << "getProfileDetails" << 401 << QByteArray() << QByteArray() << "Exception: 401:null";
+        QTest::newRow("login 401 html body") << "login" << 401 << QByteArray("text/html")
+                                             << QByteArray("<p>no</p>") << "Exception: 401:null";
         QTest::newRow("profile 403 numeric message")
             << "getProfileDetails" << 403 << json << QByteArray(R"({"server_message":3})")
-            << "TypeError";
+            << "Exception: 403:null";
         QTest::newRow("profile 299 accepted")
             << "getProfileDetails" << 299 << json << QByteArray("{}") << "";
         QTest::newRow("profile 200 list")

@@ -7,6 +7,7 @@
 #include "support/fake_chat_socket.h"
 #include "support/fake_clock.h"
 #include "support/fake_secure_store.h"
+#include "support/fake_timers.h"
 #include "support/service_fixture.h"
 #include "support/test_tokens.h"
 
@@ -55,7 +56,8 @@ public:
                 [this](QWidget* screen, const QString& message, const QString& title) {
                     popups.append({screen, message, title});
                 },
-                connectTimeout},
+                connectTimeout,
+                onTheFakeClock ? timers.factory() : OneShotTimerFactory(makeEventLoopTimer)},
             ChatProvider::kDefaultAssistantName, std::move(mode));
     }
 
@@ -76,6 +78,9 @@ public:
     AuthProvider auth{{store, clock, scheduler}};
     // The chat socket's connect time-out for the providers made from now on.
     std::chrono::milliseconds connectTimeout = ChatProvider::kConnectTimeout;
+    // Whether their timers run on the fake clock (moved with timers.advance) instead.
+    bool onTheFakeClock = false;
+    FakeTimers timers{clock};
     QList<ShownPopup> popups;
 };
 

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/socket.h>
+
 QByteArray RecordedRequest::header(QByteArrayView name) const {
     for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
@@ -120,6 +122,12 @@ ScriptedResponse ScriptedResponse::silence() {
     return response;
 }
 
+ScriptedResponse ScriptedResponse::connectionReset() {
+    ScriptedResponse response;
+    response.reset = true;
+    return response;
+}
+
 ScriptedResponse ScriptedResponse::onTheWire(QList<WirePiece> pieces) {
     ScriptedResponse response;
     response.wire = std::move(pieces);
@@ -224,6 +232,13 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
 
     if (response.silent)
         return true;
+    if (response.reset) {
+        // No lingering: closing then sends a reset instead of the orderly end.
+        const linger off{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+        socket->abort();
+        return true;
+    }
     if (!response.wire.isEmpty()) {
         writeWire(socket, response.wire);
         return true;

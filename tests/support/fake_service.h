@@ -54,6 +54,8 @@ struct ScriptedResponse {
     int delayMs = 0;
     // Never answers: the connection stays open, silent, as long as the service does.
     bool silent = false;
+    // Resets the connection (TCP RST) as soon as the request has been read, without a byte.
+    bool reset = false;
     // When set, written in place of the answer above, then the connection is closed: answers
     // that an HTTP server would not write (a body short of its Content-Length, a trickle).
     QList<WirePiece> wire = {};
@@ -62,6 +64,7 @@ struct ScriptedResponse {
     static ScriptedResponse json(int status, const QByteArray& body);
     static ScriptedResponse raw(int status, const QByteArray& body, const QByteArray& contentType);
     static ScriptedResponse silence();
+    static ScriptedResponse connectionReset();
     static ScriptedResponse onTheWire(QList<WirePiece> pieces);
 };
 

@@ -1,7 +1,19 @@
 #include "core/api_request.h"
 #include "core/app_error.h"
+#include "core/client_list_reader.h"
 
 #include <QTest>
+
+namespace {
+
+// `depth` containers, each holding the next, the innermost an empty one.
+QByteArray nested(int depth, bool objects) {
+    const QByteArray open = objects ? R"({"a":)" : "[";
+    const QByteArray close = objects ? "}" : "]";
+    return open.repeated(depth - 1) + (objects ? "{}" : "[]") + close.repeated(depth - 1);
+}
+
+} // namespace
 
 // Encodings and decodings shared by every REST routine.
 class TestRequestEncoding : public QObject {
@@ -78,6 +90,62 @@ private slots:
     void malformedJsonIsADataError() {
         QFETCH(QString, text);
         QVERIFY_THROWS_EXCEPTION(DataError, json::parse(text));
+    }
+
+    // An answer may nest up to the limit and reads as the library reads it; one level deeper,
+    // however deep, it is malformed (and nothing runs out of stack on the way), whichever
+    // reader takes it: the tree, the bytes of a response, or the client list's own.
+    void nestingPastTheLimitIsMalformed_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("read");
+        const int limit = int(json::kMaxDepth);
+        QTest::newRow("objects at the limit") << nested(limit, true) << true;
+        QTest::newRow("lists at the limit") << nested(limit, false) << true;
+        QTest::newRow("objects one past") << nested(limit + 1, true) << false;
+        QTest::newRow("lists one past") << nested(limit + 1, false) << false;
+        QTest::newRow("100,000 objects deep") << nested(100000, true) << false;
+        QTest::newRow("100,000 lists deep, unclosed") << QByteArray("[").repeated(100000) << false;
+        QTest::newRow("deep inside a client list")
+            << R"({"clients":[{"user_profile_id":)" + nested(limit, true) + "}]}" << false;
+    }
+    void nestingPastTheLimitIsMalformed() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, read);
+        const ApiResponse response{200, {{"Content-Type", "application/json"}}, text};
+        if (read) {
+            const Json tree = json::parse(QString::fromUtf8(text));
+            QCOMPARE(QByteArray::fromStdString(tree.dump()), text);
+            QVERIFY(response.declaredJson() == tree);
+            QVERIFY(response.utf8Json() == tree);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(DataError, json::parse(QString::fromUtf8(text)));
+        QVERIFY_THROWS_EXCEPTION(DataError, response.declaredJson());
+        QVERIFY_THROWS_EXCEPTION(DataError, response.utf8Json());
+        QVERIFY_THROWS_EXCEPTION(DataError, readClients(QString::fromUtf8(text)));
+    }
+
+    // Bytes are read as they are, and malformed UTF-8 inside a text is still malformed.
+    void bytesReadAsTheirText_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("text with accents") << QByteArray("{\"a\":\"caf\xc3\xa9\"}") << true;
+        QTest::newRow("a byte-order mark") << QByteArray("\xef\xbb\xbf[1]") << true;
+        QTest::newRow("latin-1 byte in a text") << QByteArray("{\"a\":\"caf\xe9\"}") << false;
+        QTest::newRow("an encoded surrogate") << QByteArray("{\"a\":\"\xed\xa0\x80\"}") << false;
+        QTest::newRow("a stray byte outside a text") << QByteArray("[1]\xc3") << false;
+    }
+    void bytesReadAsTheirText() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, read);
+        const ApiResponse response{200, {{"Content-Type", "application/json"}}, body};
+        if (read) {
+            QVERIFY(response.utf8Json() == json::parse(response.utf8Text()));
+            QVERIFY(response.declaredJson() == json::parse(response.declaredText()));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(DataError, response.utf8Json());
+        QVERIFY_THROWS_EXCEPTION(DataError, response.declaredJson());
     }
 
     void declaredDecoding_data() {

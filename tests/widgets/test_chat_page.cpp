@@ -221,8 +221,10 @@ private slots:
                                                   << "   " << true << 1 << "" << false << arrow;
         QTest::newRow("idle, empty Enter") << "idle"
                                            << "" << true << 0 << "" << false << arrow;
-        QTest::newRow("waiting, button") << "waiting"
-                                         << "More" << false << 1 << "More" << false << hourglass;
+        // A question whose answer has not begun can be stopped too; the question stays.
+        QTest::newRow("waiting, button stops the wait")
+            << "waiting"
+            << "More" << false << 1 << "More" << true << hourglass;
         QTest::newRow("waiting, Enter") << "waiting"
                                         << "More" << true << 1 << "More" << false << hourglass;
         QTest::newRow("streaming, button stops") << "streaming"

@@ -113,8 +113,8 @@ private slots:
         screenshot(m_window.get(), QStringLiteral("mini_chat_empty"));
     }
 
-    // The send button and the Enter key run the same steps: stop a streaming answer, send the
-    // trimmed text, and do nothing for blanks or while the answer has not begun.
+    // The send button and the Enter key run the same steps: stop a streaming answer or a
+    // question still waiting for its answer, send the trimmed text, and do nothing for blanks.
     void sendAndStop_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("typed");
@@ -169,7 +169,7 @@ private slots:
             QCOMPARE(m_chat->messages().constFirst().text, QStringLiteral("Sales?"));
             QTRY_VERIFY(!m_chat->isLoading());
         }
-        if (state == QLatin1String("streaming")) { // stopped, and the user's stop went out
+        if (state != QLatin1String("idle")) { // stopped, and the user's stop went out
             QTRY_VERIFY(!m_chat->isLoading());
             QCOMPARE(body()->sendIcon(), MiniChatBody::SendIcon::send);
             QTRY_VERIFY(m_f->chat.connections().constFirst()->clientFrames().size() >= 2);

@@ -1,11 +1,14 @@
 #include "components/alert_dialog.h"
 #include "components/icon_button_widget.h"
+#include "components/round_button_widget.h"
+#include "components/text_hover_button.h"
 #include "core/http_transport.h"
 #include "core/wembra_ai_handler/dashboard.h"
 #include "features/settings/cache_status/cache_status_screen.h"
 #include "features/settings/company_profile/company_profile_page.h"
 #include "features/settings/frame/settings_page_frame.h"
 #include "features/settings/reports_setup/reports_setup_page.h"
+#include "features/settings/sources_setup/account_list.h"
 #include "features/settings/sources_setup/data_source_settings_page.h"
 #include "features/settings/sources_setup/google_drive_file_picker_page.h"
 #include "features/settings/sources_setup/multi_tenant_page.h"
@@ -17,12 +20,16 @@
 #include "features/users/user_setup_page.h"
 #include "shell/router/app_router.h"
 #include "shell/router/router_view.h"
+#include "support/routed_pages.h"
 #include "support/source_page_fixture.h"
 #include "theme/dark_theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <functional>
@@ -41,14 +48,23 @@ enum class Fault {
     missingId,
     cutMidway,
     timeOut,
+    offOriginRedirect,
+    unauthorized,
+    htmlBody,
+    beyondSizeLimit,
+    nestedPastLimit,
+    connectionReset,
     leftWhilePending,
 };
 
+// The size limit while a test runs: small, so that an answer past it is cheap to send.
+constexpr qint64 kTestAnswerLimit = 64 * 1024;
+
 // What the page shows for a fault: nothing, a dialog with the title, a line on the page that
-// begins with the text (any text when empty), or the sign-in page (the session's rule for a
-// failed reload of the user's details).
+// begins with the text and says more, or the sign-in page (the session's rule for a failed
+// reload of the user's details).
 struct Outcome {
-    enum Kind { none, dialog, line, signedOut };
+    enum Kind { none, dialog, line, exactLine, signedOut };
     Kind kind = none;
     QString text;
 };
@@ -61,6 +77,9 @@ Outcome dialog(const char* title) {
 }
 Outcome line(const char* text) {
     return {Outcome::line, QString::fromUtf8(text)};
+}
+Outcome exactLine(const char* text) {
+    return {Outcome::exactLine, QString::fromUtf8(text)};
 }
 Outcome signedOut() {
     return {Outcome::signedOut, {}};
@@ -80,6 +99,13 @@ struct PageCase {
     Outcome malformed; // the body is not JSON
     Outcome wrongType; // a member of the wrong type
     Outcome noId = none();
+    // A text that the page shows once it has loaded goodBody (an entry's name); empty where
+    // the loaded page shows nothing of the answer.
+    QString loadedText;
+    // Whether the entry without its id is still listed (with its name).
+    bool entryWithoutIdListed = false;
+    // What the file browser shows for a failure of its own: the failure's text.
+    std::function<Outcome(Fault)> failureLine = {};
     // When the load's failure is the session's business (a sign-out), the answer that arrives
     // after the page has gone is this one (status 200) instead of a refusal.
     std::optional<QByteArray> lateBody;
@@ -155,6 +181,8 @@ QMap<QString, PageCase> pageCases() {
         auto* typed = qobject_cast<DataSourceSettingsPage*>(page);
         return typed && typed->isReady() && !typed->isBusy() && !typed->accountsLoading();
     };
+    source.loadedText = "NZ";
+    source.entryWithoutIdListed = true;
     cases.insert("per-source page", source);
 
     PageCase quickbooks;
@@ -169,6 +197,8 @@ QMap<QString, PageCase> pageCases() {
     quickbooks.settled = [](QWidget* page) {
         return pageSettled<MultiTenantPage>(page, &MultiTenantPage::isBusy);
     };
+    quickbooks.loadedText = "Acme";
+    quickbooks.entryWithoutIdListed = true; // listed, but it cannot be removed
     cases.insert("QuickBooks accounts", quickbooks);
 
     PageCase xero = quickbooks;
@@ -180,6 +210,7 @@ QMap<QString, PageCase> pageCases() {
     xero.failed = dialog("Fetching xero data failed.");
     xero.malformed = dialog("Fetching xero data failed.");
     xero.wrongType = dialog("Fetching xero data failed.");
+    xero.loadedText = "NZ";
     cases.insert("Xero accounts", xero);
 
     PageCase drive;
@@ -194,6 +225,8 @@ QMap<QString, PageCase> pageCases() {
     drive.settled = [](QWidget* page) {
         return pageSettled<GoogleDriveFilePickerPage>(page, &GoogleDriveFilePickerPage::isBusy);
     };
+    drive.loadedText = "Plan.xlsx";
+    drive.entryWithoutIdListed = true;
     cases.insert("Google Drive files", drive);
 
     PageCase sites;
@@ -212,6 +245,8 @@ QMap<QString, PageCase> pageCases() {
     sites.settled = [](QWidget* page) {
         return pageSettled<SharepointSiteAdditionPage>(page, &SharepointSiteAdditionPage::isBusy);
     };
+    sites.loadedText = "Ops";
+    sites.entryWithoutIdListed = true;
     cases.insert("site selection", sites);
 
     PageCase cache;
@@ -232,6 +267,8 @@ QMap<QString, PageCase> pageCases() {
     cache.settled = [](QWidget* page) {
         return pageSettled<CacheStatusScreen>(page, &CacheStatusScreen::isBusy);
     };
+    cache.loadedText = "Plan.pdf";
+    cache.entryWithoutIdListed = true;
     cases.insert("cache status", cache);
 
     PageCase browser;
@@ -240,9 +277,39 @@ QMap<QString, PageCase> pageCases() {
     browser.goodBody = R"({"sites":[{"site_id":"s1","group_name":"Ops"}]})";
     browser.wrongBody = R"({"sites":{"site_id":"s1"}})";
     browser.missingId = R"({"sites":[{"group_name":"Ops"}]})";
-    browser.failed = line("");
-    browser.malformed = line("");
-    browser.wrongType = line("");
+    // It tells its failures on the page, in their own words.
+    browser.failureLine = [](Fault fault) {
+        switch (fault) {
+        case Fault::status500WithBody:
+        case Fault::status500WithoutBody:
+            return exactLine("Internal server error");
+        case Fault::malformedJson:
+        case Fault::htmlBody:
+        case Fault::nestedPastLimit:
+            return line("FormatException: ");
+        case Fault::wrongType:
+            return exactLine("TypeError: \"value\" must be a list, not object");
+        case Fault::offOriginRedirect:
+            return exactLine("302:null");
+        case Fault::unauthorized:
+            return exactLine("401:Unauthorized");
+        case Fault::timeOut:
+            return line("Request timed out: ");
+        case Fault::beyondSizeLimit:
+            return exactLine("The service's answer is larger than 65536 bytes and was not read");
+        default:
+            return line("");
+        }
+    };
+    browser.loadedText = "Ops";
+    browser.entryWithoutIdListed = true;
+    // Its way back leads to the cache status, which loads too.
+    browser.serveOthers = [](SourcePageFixture& f) {
+        f.service.on("GET", "/api/v1/core/sharepoint/cache-status/",
+                     ScriptedResponse::json(200, R"({"status":"RUNNING"})"));
+        f.service.on("GET", "/api/v1/core/sharepoint/cached-files/",
+                     ScriptedResponse::json(200, R"({"cached_files":[]})"));
+    };
     browser.settled = [](QWidget* page) {
         return pageSettled<SharepointFileBrowserPage>(page, &SharepointFileBrowserPage::isBusy);
     };
@@ -263,6 +330,8 @@ QMap<QString, PageCase> pageCases() {
     users.settled = [](QWidget* page) {
         return pageSettled<UserSetupPage>(page, &UserSetupPage::isBusy);
     };
+    users.loadedText = "Lena";
+    users.entryWithoutIdListed = true;
     cases.insert("user setup", users);
 
     PageCase management;
@@ -278,6 +347,11 @@ QMap<QString, PageCase> pageCases() {
     management.settled = [](QWidget* page) {
         return pageSettled<ClientManagementPage>(page, &ClientManagementPage::isBusy);
     };
+    management.loadedText = "Ann Lee";
+    // Its way back leads to the user setup, which loads the members and the clients; the
+    // clients it asks for afresh get the late answer too, so that one is a good one.
+    management.serveOthers = serveMembers;
+    management.lateBody = kClients;
     cases.insert("client management", management);
 
     PageCase permissions;
@@ -295,6 +369,8 @@ QMap<QString, PageCase> pageCases() {
     permissions.settled = [](QWidget* page) {
         return pageSettled<UserPermissionsPage>(page, &UserPermissionsPage::isBusy);
     };
+    permissions.loadedText = "Lena";
+    permissions.entryWithoutIdListed = true;
     cases.insert("permissions", permissions);
 
     PageCase reports;
@@ -316,6 +392,7 @@ QMap<QString, PageCase> pageCases() {
         auto* typed = qobject_cast<ReportsSetupPage*>(page);
         return typed && !typed->isLoading() && !typed->reportsLoading();
     };
+
     cases.insert("reports", reports);
 
     PageCase profile;
@@ -334,6 +411,8 @@ QMap<QString, PageCase> pageCases() {
     profile.settled = [](QWidget* page) {
         return pageSettled<CompanyProfilePage>(page, &CompanyProfilePage::isLoading);
     };
+    profile.loadedText = "Firm";
+    profile.entryWithoutIdListed = true;
     cases.insert("company profile", profile);
     return cases;
 }
@@ -354,10 +433,22 @@ const char* faultName(Fault fault) {
         return "body cut mid-way";
     case Fault::timeOut:
         return "no answer until the time-out";
+    case Fault::offOriginRedirect:
+        return "302 to another host";
+    case Fault::unauthorized:
+        return "401 without a body";
+    case Fault::htmlBody:
+        return "an HTML page";
+    case Fault::beyondSizeLimit:
+        return "a body beyond the size limit";
+    case Fault::nestedPastLimit:
+        return "nested past the limit";
+    case Fault::connectionReset:
+        return "connection reset";
     case Fault::leftWhilePending:
         break;
     }
-    return "left while pending";
+    return "left by its back arrow while pending";
 }
 
 // The raw reply of a body that stops half-way through its announced length.
@@ -384,19 +475,45 @@ ScriptedResponse answerFor(const PageCase& page, Fault fault) {
         return cutMidway(page.goodBody);
     case Fault::timeOut:
         return ScriptedResponse::silence();
+    case Fault::offOriginRedirect:
+        // The token is rightly not sent on; what reaches the page is a refusal.
+        return ScriptedResponse{302, {{"Location", "http://elsewhere.example/api/v1/x/"}}, {}};
+    case Fault::unauthorized:
+        return ScriptedResponse{401, {{"WWW-Authenticate", "Bearer"}}, {}};
+    case Fault::htmlBody:
+        return ScriptedResponse::raw(200, "<html><body>Bad gateway</body></html>", "text/html");
+    case Fault::beyondSizeLimit: {
+        // The good answer with a long text in front: well formed, just too large.
+        QByteArray body = page.goodBody;
+        body.insert(1, R"("padding":")" + QByteArray(kTestAnswerLimit, 'x') + R"(",)");
+        return ScriptedResponse::json(200, body);
+    }
+    case Fault::nestedPastLimit: {
+        const QByteArray deep =
+            QByteArray("[").repeated(json::kMaxDepth) + QByteArray("]").repeated(json::kMaxDepth);
+        QByteArray body = page.goodBody;
+        body.insert(1, R"("deep":)" + deep + ",");
+        return ScriptedResponse::json(200, body);
+    }
+    case Fault::connectionReset:
+        return ScriptedResponse::connectionReset();
     case Fault::leftWhilePending:
         break;
     }
     ScriptedResponse late = page.lateBody
                                 ? ScriptedResponse::json(200, *page.lateBody)
                                 : ScriptedResponse::json(500, R"({"server_message":"Late"})");
-    late.delayMs = 100;
+    late.delayMs = 600;
     return late;
 }
 
 Outcome expectedFor(const PageCase& page, Fault fault) {
+    if (page.failureLine && fault != Fault::missingId && fault != Fault::leftWhilePending)
+        return page.failureLine(fault);
     switch (fault) {
     case Fault::malformedJson:
+    case Fault::htmlBody:
+    case Fault::nestedPastLimit:
         return page.malformed;
     case Fault::wrongType:
         return page.wrongType;
@@ -413,6 +530,8 @@ Outcome expectedFor(const PageCase& page, Fault fault) {
 QStringList openDialogs(QWidget* window) {
     QStringList titles;
     for (OverlayLayer* layer : OverlayHost::of(window)->layers()) {
+        if (layer->isDismissed())
+            continue;
         if (auto* popup = qobject_cast<CustomPopupDialog*>(layer->content()))
             titles.append(popup->title());
         else if (auto* alert = qobject_cast<AlertDialog*>(layer->content()))
@@ -434,35 +553,83 @@ QStringList shownLines(QWidget* page) {
     return texts;
 }
 
+// Everything of the answer that the page shows: its labels, its fields and the rows of its
+// lists.
+QStringList shownTexts(QWidget* page) {
+    QStringList texts = shownLines(page);
+    for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
+        if (field->isVisibleTo(page) && !field->text().isEmpty())
+            texts.append(field->text());
+    }
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!view->isVisibleTo(page) || !model)
+            continue;
+        for (int row = 0; row < std::min(model->rowCount(), 50); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                for (const int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)}) {
+                    const QString text = model->index(row, column).data(role).toString();
+                    if (!text.isEmpty())
+                        texts.append(text);
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+bool showsText(QWidget* page, const QString& text) {
+    const QStringList texts = shownTexts(page);
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const QString& shown) { return shown.contains(text); });
+}
+
+// A click where the widget is, as the user makes it.
+void clickOn(QWidget* widget) {
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+QAbstractButton* buttonLabelled(QWidget* within, const QString& text) {
+    for (QAbstractButton* button : within->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() &&
+            (button->text() == text || button->accessibleName() == text))
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
 
-// Every settings page that loads data, against each fault of its load: it says what its Part
-// says (or nothing where the Part says nothing), reports nothing as a success, stays usable or
-// offers its way out, and changes nothing once it has been left.
+// Every settings page that loads data, against each fault of its load: it says what it should
+// (or nothing where that is the page's way), reports nothing as a success, offers "Try Again"
+// or its way out and recovers once the service answers again, and changes nothing once it has
+// been left. And faults of saves and deletes: the page tells of them and the action can be
+// repeated.
 class TestPageFaults : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SourcePageFixture> m_f;
-    std::unique_ptr<AppRouter> m_router;
-    QPointer<RouterView> m_view;
+    std::unique_ptr<RoutedPages> m_pages;
 
     void start(const QString& location) {
-        AuthProvider* auth = m_f->provider.get();
-        awaitTask(auth->markWelcomeAsSeen()); // no welcome popup over the pages under test
-        m_router = std::make_unique<AppRouter>(
-            [auth] {
-                return SignInState{auth->isLoading(), auth->jwtToken().has_value()};
-            },
-            auth);
-        QObject::connect(auth, &AuthProvider::changed, m_router.get(), &AppRouter::refresh);
-        m_router->setHandlerServices(m_f->services());
-        m_router->go(location);
-        m_view = new RouterView(*m_router);
-        m_f->window->layout()->addWidget(m_view);
-        m_f->window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+        m_pages = std::make_unique<RoutedPages>(*m_f);
+        m_pages->start(location, m_f->services());
+    }
+    AppRouter& router() const { return m_pages->router(); }
+    QWidget* page() const { return m_pages->view()->page(); }
+    SettingsPageFrame* frameOf(QWidget* page) const {
+        return page ? page->findChild<SettingsPageFrame*>() : nullptr;
+    }
+    bool settled(const PageCase& c, QWidget* page) const {
+        if (!page)
+            return false;
+        if (c.settled)
+            return c.settled(page);
+        SettingsPageFrame* frame = frameOf(page);
+        return frame && !frame->isBusy();
     }
 
     // Waits for an answer that the service gives later than the page's own, so that the page
@@ -478,16 +645,51 @@ class TestPageFaults : public QObject {
         }
     }
 
+    // With the service answering well again, the page's own way back to its data: "Try Again"
+    // on its dialog, or else closing the dialog, leaving by the back arrow and coming back.
+    void recover(const PageCase& c) {
+        m_f->service.on(c.method, c.path, ScriptedResponse::json(200, c.goodBody));
+        const qsizetype asked = m_f->service.requestsTo(c.path).size();
+        QWidget* window = m_f->window.get();
+        const auto loaded = [&] {
+            return settled(c, page()) && m_f->service.requestsTo(c.path).size() > asked &&
+                   (c.loadedText.isEmpty() || showsText(page(), c.loadedText));
+        };
+        if (OverlayLayer* top = OverlayHost::of(window)->topLayer(); top && !top->isDismissed()) {
+            if (QAbstractButton* again = buttonLabelled(top, QStringLiteral("Try Again"))) {
+                clickOn(again);
+                QTRY_VERIFY2_WITH_TIMEOUT(loaded(), qPrintable(shownTexts(page()).join(" | ")),
+                                          5000);
+                QCOMPARE(openDialogs(window), QStringList());
+                return;
+            }
+            const auto buttons = top->findChildren<QAbstractButton*>();
+            const auto close = std::find_if(buttons.begin(), buttons.end(), [](auto* b) {
+                return b->isVisible() && b->isEnabled();
+            });
+            QVERIFY(close != buttons.end());
+            clickOn(*close);
+            QTRY_COMPARE(openDialogs(window), QStringList());
+        }
+        QPointer<QWidget> left = page();
+        SettingsPageFrame* frame = frameOf(left);
+        QVERIFY(frame);
+        clickOn(frame->backButton());
+        QTRY_VERIFY(!left);
+        QTRY_COMPARE(requestsUnderWay(), 0); // the page beneath has loaded
+        QCOMPARE(openDialogs(window), QStringList());
+        router().go(c.location);
+        QTRY_VERIFY2_WITH_TIMEOUT(loaded(), qPrintable(shownTexts(page()).join(" | ")), 5000);
+        QCOMPARE(openDialogs(window), QStringList());
+    }
+
 private slots:
     void initTestCase() { applyDarkTheme(); }
     void init() { m_f = std::make_unique<SourcePageFixture>(); }
     void cleanup() {
-        delete m_view.data();
-        // Status checks outlive their pages and record their waits in the fixture.
-        const bool ended = QTest::qWaitFor(
-            [this] { return m_f->events.count("wait 2000") <= m_f->events.count("wait 1000"); });
-        QVERIFY2(ended, "a status check did not end");
-        m_router.reset();
+        if (m_pages)
+            QVERIFY2(m_pages->finish(), "a request or a status check did not end");
+        m_pages.reset();
         m_f.reset();
     }
 
@@ -496,9 +698,11 @@ private slots:
         QTest::addColumn<Fault>("fault");
         const QMap<QString, PageCase> cases = pageCases();
         for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
-            for (Fault fault : {Fault::status500WithBody, Fault::status500WithoutBody,
-                                Fault::malformedJson, Fault::wrongType, Fault::missingId,
-                                Fault::cutMidway, Fault::timeOut, Fault::leftWhilePending})
+            for (Fault fault :
+                 {Fault::status500WithBody, Fault::status500WithoutBody, Fault::malformedJson,
+                  Fault::wrongType, Fault::missingId, Fault::cutMidway, Fault::timeOut,
+                  Fault::offOriginRedirect, Fault::unauthorized, Fault::htmlBody,
+                  Fault::beyondSizeLimit, Fault::nestedPastLimit, Fault::leftWhilePending})
                 QTest::addRow("%s, %s", qPrintable(it.key()), faultName(fault))
                     << it.key() << fault;
         }
@@ -512,74 +716,163 @@ private slots:
         std::optional<ScopedTransferTimeout> timeout;
         if (fault == Fault::timeOut)
             timeout.emplace(800ms);
+        const ScopedAnswerLimit limit(kTestAnswerLimit);
         if (c.serveOthers)
             c.serveOthers(*m_f);
         m_f->service.on(c.method, c.path, answerFor(c, fault));
         start(c.location);
-        QPointer<QWidget> shown = m_view->page();
+        QPointer<QWidget> shown = this->page();
         QVERIFY(shown);
         QTRY_VERIFY(!m_f->service.requestsTo(c.path).isEmpty());
+        QWidget* window = m_f->window.get();
 
         if (fault == Fault::leftWhilePending) {
-            m_router->go(QStringLiteral("/settings/setup-guide")); // replaced by another page
+            // Its back arrow takes the user away while the load is still under way.
+            SettingsPageFrame* frame = frameOf(shown);
+            QVERIFY(frame);
+            QVERIFY(requestsUnderWay() > 0);
+            clickOn(frame->backButton());
             QTRY_VERIFY(!shown);
-            awaitLaterAnswer();
-            QCOMPARE(openDialogs(m_f->window.get()), QStringList());
-            QCOMPARE(m_router->location(), QString("/settings/setup-guide"));
+            const QString away = router().location();
+            QVERIFY(away != c.location);
+            QTRY_COMPARE(requestsUnderWay(), 0); // the late answer has been taken in
+            QCOMPARE(openDialogs(window).join(u'|'), QString());
+            QCOMPARE(router().location(), away);
             QVERIFY(m_f->provider->jwtToken());
             return;
         }
 
         const Outcome expected = expectedFor(c, fault);
-        QWidget* window = m_f->window.get();
         if (expected.kind == Outcome::signedOut) {
+            // The way out is the sign-in page.
             QTRY_VERIFY(!m_f->provider->jwtToken());
-            QTRY_VERIFY(m_router->location().startsWith(QLatin1String("/login")));
+            QTRY_VERIFY(router().location().startsWith(QLatin1String("/login")));
             QTRY_VERIFY(!shown);
             QCOMPARE(openDialogs(window), QStringList());
             return;
         }
-        const auto settled = [&] {
-            if (!shown)
-                return false;
-            if (c.settled)
-                return c.settled(shown);
-            auto* frame = shown->findChild<SettingsPageFrame*>();
-            return frame && !frame->isBusy();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(c, shown), 5000);
         if (expected.kind == Outcome::dialog)
             QTRY_COMPARE(openDialogs(window), QStringList{expected.text});
         else
             awaitLaterAnswer(); // the faulted answer has been taken in
         QVERIFY(shown);
-        QCOMPARE(m_view->page(), shown.data());
+        QCOMPARE(this->page(), shown.data());
         QVERIFY(m_f->provider->jwtToken());
 
         // What it says, and nothing else: no dialog tells of a success.
-        const QStringList dialogs = openDialogs(window);
-        QCOMPARE(dialogs,
+        QCOMPARE(openDialogs(window),
                  expected.kind == Outcome::dialog ? QStringList{expected.text} : QStringList());
+        const QStringList lines = shownLines(shown);
         if (expected.kind == Outcome::line) {
-            const QStringList lines = shownLines(shown);
             const bool said = std::any_of(lines.begin(), lines.end(), [&](const QString& text) {
                 return text.startsWith(expected.text) && text.size() > expected.text.size();
             });
             QVERIFY2(said, qPrintable(lines.join(" | ")));
+        } else if (expected.kind == Outcome::exactLine) {
+            QVERIFY2(lines.contains(expected.text), qPrintable(lines.join(" | ")));
         }
+        // An entry without its id is either left out or listed with its name, never half.
+        if (fault == Fault::missingId && !c.loadedText.isEmpty())
+            QVERIFY2(showsText(shown, c.loadedText) == c.entryWithoutIdListed,
+                     qPrintable(shownTexts(shown).join(" | ")));
+        // A failure shows none of a loaded page's data.
+        if (expected.kind != Outcome::none && fault != Fault::missingId &&
+            !c.loadedText.isEmpty() && c.path != SourcePageFixture::kLeadPath)
+            QVERIFY2(!showsText(shown, c.loadedText), qPrintable(shownTexts(shown).join(" | ")));
 
-        // Usable, or a way out: the dialog's buttons, else the page's own back arrow.
-        if (OverlayLayer* top = OverlayHost::of(window)->topLayer()) {
-            const auto buttons = top->findChildren<QAbstractButton*>();
-            QVERIFY(std::any_of(buttons.begin(), buttons.end(), [](QAbstractButton* button) {
-                return button->isVisible() && button->isEnabled();
-            }));
-        } else {
-            auto* frame = shown->findChild<SettingsPageFrame*>();
-            QVERIFY(frame);
-            QVERIFY(!frame->isBusy());
-            QVERIFY(frame->backButton()->isVisible() && frame->backButton()->isEnabled());
+        recover(c);
+    }
+
+    // A save or a delete that fails says so, leaves the page usable and can be repeated; one
+    // left while it runs ends without a word; a request that changes data goes out once, even
+    // when its connection is reset.
+    void aFailedSaveSaysSoAndCanBeRepeated_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<Fault>("fault");
+        for (const char* action : {"company profile save", "QuickBooks company removal"}) {
+            for (Fault fault :
+                 {Fault::status500WithBody, Fault::cutMidway, Fault::timeOut, Fault::unauthorized,
+                  Fault::beyondSizeLimit, Fault::leftWhilePending})
+                QTest::addRow("%s, %s", action, faultName(fault)) << action << fault;
+            QTest::addRow("%s, connection reset", action) << action << Fault::connectionReset;
         }
+    }
+    void aFailedSaveSaysSoAndCanBeRepeated() {
+        QFETCH(QString, action);
+        QFETCH(Fault, fault);
+        const bool profile = action == u"company profile save";
+        const QString location = profile
+                                     ? QStringLiteral("/settings/company-profile")
+                                     : QStringLiteral("/settings/sources-setup/qb-multi-tenant");
+        const QString path = profile ? QStringLiteral("/api/v1/core/lead/complete/")
+                                     : QStringLiteral("/api/v1/core/quickbooks/company/");
+        const QString failedTitle = profile ? QStringLiteral("Update Profile Failed")
+                                            : QStringLiteral("Remove Tenant Failed");
+        const QString doneTitle =
+            profile ? QStringLiteral("Profile Updated") : QStringLiteral("Tenant Removed");
+        m_f->service.on("GET", "/api/v1/core/quickbooks/companies/",
+                        ScriptedResponse::json(
+                            200, R"({"companies":[{"realm_id":"r1","company_name":"Acme"}]})"));
+        std::optional<ScopedTransferTimeout> timeout;
+        if (fault == Fault::timeOut)
+            timeout.emplace(800ms);
+        const ScopedAnswerLimit limit(kTestAnswerLimit);
+        PageCase save;
+        save.goodBody = R"({"server_message":"Done"})";
+        m_f->service.on("POST", path, answerFor(save, fault));
+        start(location);
+        QWidget* window = m_f->window.get();
+        QPointer<QWidget> shown = page();
+        QTRY_VERIFY_WITH_TIMEOUT(frameOf(shown) && !frameOf(shown)->isBusy(), 5000);
+        const auto act = [&] {
+            if (profile) {
+                auto* form = qobject_cast<CompanyProfilePage*>(shown.data());
+                QVERIFY(form);
+                // Scrolled down to, as the user would.
+                QScrollArea* scroll = nullptr;
+                for (QWidget* up = form->confirmButton(); up && !scroll; up = up->parentWidget())
+                    scroll = qobject_cast<QScrollArea*>(up);
+                QVERIFY(scroll);
+                scroll->ensureWidgetVisible(form->confirmButton());
+                clickOn(form->confirmButton());
+            } else {
+                auto* accounts = qobject_cast<MultiTenantPage*>(shown.data());
+                QVERIFY(accounts);
+                QTRY_COMPARE(accounts->accountList()->accounts()->rowCount(), 1);
+                AccountListView* list = accounts->accountList();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->removeButtonRect(0).center());
+            }
+        };
+        act();
+        QTRY_COMPARE(m_f->service.requestsTo(path).size(), 1);
+
+        if (fault == Fault::leftWhilePending) {
+            QVERIFY(frameOf(shown)->isBusy());
+            clickOn(frameOf(shown)->backButton());
+            QTRY_VERIFY(!shown);
+            QTRY_COMPARE(requestsUnderWay(), 0); // the late answer has been taken in
+            QCOMPARE(openDialogs(window), QStringList());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(openDialogs(window) == QStringList{failedTitle}, 5000);
+        QVERIFY(shown);
+        QTRY_VERIFY(!frameOf(shown)->isBusy());
+        awaitLaterAnswer();
+        QCOMPARE(m_f->service.requestsTo(path).size(), 1);
+
+        // Closed, and pressed again with the service answering: done.
+        m_f->service.on("POST", path, ScriptedResponse::json(200, save.goodBody));
+        auto* popup =
+            qobject_cast<CustomPopupDialog*>(OverlayHost::of(window)->topLayer()->content());
+        QVERIFY(popup);
+        clickOn(popup->closeButton());
+        QTRY_COMPARE(openDialogs(window), QStringList());
+        QTRY_VERIFY(frameOf(shown) && !frameOf(shown)->isBusy());
+        act();
+        QTRY_COMPARE(openDialogs(window), QStringList{doneTitle});
+        QCOMPARE(m_f->service.requestsTo(path).size(), 2);
     }
 };
 

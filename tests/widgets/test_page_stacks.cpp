@@ -16,6 +16,7 @@
 #include "features/users/user_setup_page.h"
 #include "shell/router/app_router.h"
 #include "shell/router/router_view.h"
+#include "support/routed_pages.h"
 #include "support/screenshot.h"
 #include "support/source_page_fixture.h"
 #include "theme/dark_theme.h"
@@ -48,30 +49,16 @@ class TestPageStacks : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SourcePageFixture> m_f;
-    std::unique_ptr<AppRouter> m_router;
-    QPointer<RouterView> m_view;
+    std::unique_ptr<RoutedPages> m_pages;
 
     // The router on the fixture's sign-in state, as the program makes it; the view comes up on
     // the given location.
     void start(const QString& location) {
-        AuthProvider* auth = m_f->provider.get();
-        awaitTask(auth->markWelcomeAsSeen()); // no welcome popup over the pages under test
-        m_router = std::make_unique<AppRouter>(
-            [auth] {
-                return SignInState{auth->isLoading(), auth->jwtToken().has_value()};
-            },
-            auth);
-        QObject::connect(auth, &AuthProvider::changed, m_router.get(), &AppRouter::refresh);
-        m_router->setHandlerServices(m_f->gatedServices());
-        m_router->go(location);
-        m_view = new RouterView(*m_router);
-        m_f->window->layout()->addWidget(m_view);
-        m_f->window->show();
-        m_f->window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_f->window.get()));
+        m_pages = std::make_unique<RoutedPages>(*m_f);
+        m_pages->start(location, m_f->gatedServices(), true);
     }
     template <typename Page> Page* top() const {
-        auto* page = qobject_cast<Page*>(m_view->page());
+        auto* page = qobject_cast<Page*>(m_pages->view()->page());
         if (!page)
             qFatal("not the page expected on top");
         return page;
@@ -120,13 +107,9 @@ private slots:
     void initTestCase() { applyDarkTheme(); }
     void init() { m_f = std::make_unique<SourcePageFixture>(); }
     void cleanup() {
-        delete m_view.data();
-        // A status check outlives its page and records its waits in the fixture: let those
-        // still under way end first (each waits 2 s, reloads the user's details, waits 1 s).
-        const bool ended = QTest::qWaitFor(
-            [this] { return m_f->events.count("wait 2000") <= m_f->events.count("wait 1000"); });
-        QVERIFY2(ended, "a status check did not end");
-        m_router.reset();
+        if (m_pages)
+            QVERIFY2(m_pages->finish(), "a request or a status check did not end");
+        m_pages.reset();
         m_f.reset();
     }
 
@@ -141,12 +124,12 @@ private slots:
         QFETCH(bool, byAction);
         QPointer<SourcesSetupPage> overview = openOverview();
         QPointer<DataSourceSettingsPage> source = openSource(overview, "Xero");
-        QCOMPARE(m_router->location(),
+        QCOMPARE(m_pages->router().location(),
                  QString("/settings/sources-setup/source/xero?authStarted=true"));
         QCOMPARE(m_f->opened().size(), 1);
         QVERIFY(overview && !overview->isVisible());
         // The hub above them has not been shown, so it is not made yet.
-        QCOMPARE(m_view->pages(), (QList<QWidget*>{overview, source}));
+        QCOMPARE(m_pages->view()->pages(), (QList<QWidget*>{overview, source}));
 
         m_f->service.clearRequests();
         m_f->events.clear();
@@ -157,12 +140,12 @@ private slots:
         QTRY_VERIFY(m_f->topPopup());
         QCOMPARE(m_f->topPopup()->title(), QString("Warning"));
         use(m_f->topPopup()->actionButton()); // "Go Back"
-        QTRY_COMPARE(m_router->location(), QString::fromLatin1(kOverview));
-        QCOMPARE(m_view->page(), overview.data());
+        QTRY_COMPARE(m_pages->router().location(), QString::fromLatin1(kOverview));
+        QCOMPARE(m_pages->view()->page(), overview.data());
         QVERIFY(overview->grid()->isVisible());
         QVERIFY(!overview->loadingLogo()->isVisible());
         QTRY_VERIFY(!source);
-        QCOMPARE(m_view->pages(), (QList<QWidget*>{overview}));
+        QCOMPARE(m_pages->view()->pages(), (QList<QWidget*>{overview}));
         QCOMPARE(m_f->service.requests().size(), 0);
         QVERIFY(m_f->events.isEmpty());
     }
@@ -195,11 +178,11 @@ private slots:
         QVERIFY(overview->loadingLogo()->movie()->state() != QMovie::Running);
         m_f->gate.release();
         QTRY_VERIFY(overview->statusesLoaded());
-        QCOMPARE(m_view->page(), source);
+        QCOMPARE(m_pages->view()->page(), source);
 
         m_f->service.clearRequests();
         pressBack(source->frame());
-        QCOMPARE(m_view->page(), overview.data());
+        QCOMPARE(m_pages->view()->page(), overview.data());
         QVERIFY(overview->grid()->isVisible());
         QCOMPARE(tile(overview, "Jira")->source().status, SourceStatus::notConnected);
         QCOMPARE(overview->tileKeys().first(), QString("asana"));
@@ -219,13 +202,13 @@ private slots:
         const int refreshes = sourcesRefreshSignal().value();
 
         pressBack(source->frame());
-        QCOMPARE(m_view->page(), overview.data());
+        QCOMPARE(m_pages->view()->page(), overview.data());
         QTRY_VERIFY(!source);
         m_f->gate.release();
         // The check of the page that went has had its answer.
         QTRY_COMPARE(int(m_f->events.count("wait 1000")), reloadsBefore + 1);
-        QCOMPARE(m_view->page(), overview.data());
-        QCOMPARE(m_router->location(), QString::fromLatin1(kOverview));
+        QCOMPARE(m_pages->view()->page(), overview.data());
+        QCOMPARE(m_pages->router().location(), QString::fromLatin1(kOverview));
         QVERIFY(!m_f->topPopup());
         QCOMPARE(sourcesRefreshSignal().value(), refreshes);
         QVERIFY(overview->statusesLoaded() && !overview->refreshRunning());
@@ -236,23 +219,23 @@ private slots:
         connect("atlassian");
         QPointer<SourcesSetupPage> overview = openOverview();
         QPointer<DataSourceSettingsPage> jira = openSource(overview, "Jira");
-        QPointer<QWidget> settingsShell = m_view->shellWidgets().value(1);
+        QPointer<QWidget> settingsShell = m_pages->view()->shellWidgets().value(1);
 
-        m_router->go("/settings/sources-setup/source/dropbox");
+        m_pages->router().go("/settings/sources-setup/source/dropbox");
         auto* dropbox = top<DataSourceSettingsPage>();
-        QCOMPARE(m_view->pages(), (QList<QWidget*>{overview, dropbox}));
+        QCOMPARE(m_pages->view()->pages(), (QList<QWidget*>{overview, dropbox}));
         QTRY_VERIFY(!jira);
 
-        m_router->go("/settings/user-setup");
+        m_pages->router().go("/settings/user-setup");
         QPointer<UserSetupPage> users = top<UserSetupPage>();
-        QCOMPARE(m_view->shellWidgets().value(1), settingsShell.data());
+        QCOMPARE(m_pages->view()->shellWidgets().value(1), settingsShell.data());
         QTRY_VERIFY(!overview);
 
         // Back to the hub, made now; the settings pages' frame goes with them.
         pressBack(users->frame());
-        QCOMPARE(m_router->location(), QString("/settings"));
-        QVERIFY(qobject_cast<SettingsPage*>(m_view->page()));
-        QCOMPARE(m_view->shellWidgets().size(), 1);
+        QCOMPARE(m_pages->router().location(), QString("/settings"));
+        QVERIFY(qobject_cast<SettingsPage*>(m_pages->view()->page()));
+        QCOMPARE(m_pages->view()->shellWidgets().size(), 1);
         QTRY_VERIFY(!users && !settingsShell);
     }
 
@@ -279,11 +262,11 @@ private slots:
         QFETCH(QStringList, moves);
         QFETCH(bool, same);
         start(first);
-        const QPointer<QWidget> page = m_view->page();
+        const QPointer<QWidget> page = m_pages->view()->page();
         for (const QString& move : moves)
-            m_router->go(move);
-        QCOMPARE(m_router->location(), moves.last());
-        QCOMPARE(m_view->page() == page.data(), same);
+            m_pages->router().go(move);
+        QCOMPARE(m_pages->router().location(), moves.last());
+        QCOMPARE(m_pages->view()->page() == page.data(), same);
         if (!same)
             QTRY_VERIFY(!page);
     }
@@ -293,25 +276,25 @@ private slots:
         connect("atlassian");
         QPointer<SourcesSetupPage> overview = openOverview();
         QPointer<DataSourceSettingsPage> source = openSource(overview, "Jira");
-        const QList<QWidget*> shells = m_view->shellWidgets();
+        const QList<QWidget*> shells = m_pages->view()->shellWidgets();
         QPointer<QWidget> signedInShell = shells.value(0);
 
         awaitTask(m_f->provider->fetchUserDetails());
-        QCOMPARE(m_router->location(), QString::fromLatin1(kJira));
-        QCOMPARE(m_view->pages(), (QList<QWidget*>{overview, source}));
-        QCOMPARE(m_view->shellWidgets(), shells);
+        QCOMPARE(m_pages->router().location(), QString::fromLatin1(kJira));
+        QCOMPARE(m_pages->view()->pages(), (QList<QWidget*>{overview, source}));
+        QCOMPARE(m_pages->view()->shellWidgets(), shells);
 
         awaitTask(m_f->provider->logout());
-        QCOMPARE(m_router->location(), QString("/login"));
+        QCOMPARE(m_pages->router().location(), QString("/login"));
         QTRY_VERIFY(!overview && !source && !signedInShell);
 
         awaitTask(m_f->provider->login(
             makeJwt({{"exp", m_f->clock.seconds() + 3600}, {"iat", m_f->clock.seconds() - 60}}),
             false));
-        QCOMPARE(m_router->location(), QString("/chat"));
-        m_router->go(QString::fromLatin1(kOverview));
+        QCOMPARE(m_pages->router().location(), QString("/chat"));
+        m_pages->router().go(QString::fromLatin1(kOverview));
         auto* fresh = top<SourcesSetupPage>();
-        QCOMPARE(m_view->pages(), (QList<QWidget*>{fresh}));
+        QCOMPARE(m_pages->view()->pages(), (QList<QWidget*>{fresh}));
         QCOMPARE(fresh->loadState(), SourcesSetupPage::LoadState::loading);
     }
 
@@ -332,10 +315,10 @@ private slots:
         press(sites->saveButton());
         QTRY_COMPARE(m_f->popups(), (QList<std::pair<QString, QString>>{
                                         {"Permissions Updated", "Permissions updated."}}));
-        QCOMPARE(m_router->location(), QString("/settings/sources-setup/sharepoint"));
-        QCOMPARE(m_view->page(), sharepoint.data());
+        QCOMPARE(m_pages->router().location(), QString("/settings/sources-setup/sharepoint"));
+        QCOMPARE(m_pages->view()->page(), sharepoint.data());
         QTRY_VERIFY(!sites);
-        QCOMPARE(m_view->pages(), (QList<QWidget*>{overview, sharepoint}));
+        QCOMPARE(m_pages->view()->pages(), (QList<QWidget*>{overview, sharepoint}));
     }
 
     // The hub, the user setup page on its "Clients" tab, a client's page and back: the user
@@ -373,7 +356,7 @@ private slots:
         const QRect row = list->visualRect(list->model()->index(0, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(row.left() + 40, row.center().y()));
-        QCOMPARE(m_router->location(), QString("/settings/user-setup/client-management/7"));
+        QCOMPARE(m_pages->router().location(), QString("/settings/user-setup/client-management/7"));
         auto* client = top<ClientManagementPage>();
         QTRY_VERIFY(client->isLoaded() && !client->isBusy());
 
@@ -382,18 +365,18 @@ private slots:
             QTest::mouseClick(client->deleteButton(), Qt::LeftButton);
             QTRY_VERIFY(m_f->topPopup());
             press(m_f->topPopup()->actionButton());
-            QTRY_COMPARE(m_view->page(), users.data());
+            QTRY_COMPARE(m_pages->view()->page(), users.data());
             QTRY_VERIFY(!users->isBusy());
             QVERIFY(users->clients().isEmpty());
             QCOMPARE(m_f->service.requestsTo(kClients).size(), 1);
         } else {
             pressBack(client->frame());
-            QCOMPARE(m_view->page(), users.data());
+            QCOMPARE(m_pages->view()->page(), users.data());
             QCOMPARE(m_f->service.requests().size(), 0);
         }
         QCOMPARE(users->tabBar()->currentIndex(), 1);
         QVERIFY(users->clientList()->isVisible());
-        QCOMPARE(m_view->pages(), (QList<QWidget*>{hub, users}));
+        QCOMPARE(m_pages->view()->pages(), (QList<QWidget*>{hub, users}));
     }
 
     // With the keyboard alone: the focus leaves with the page beneath and comes back with it.
@@ -407,7 +390,7 @@ private slots:
         QVERIFY(!contains(overview, QApplication::focusWidget()));
         QTRY_VERIFY(source->isReady() && !source->isBusy());
         pressByAction(source->frame()->backButton());
-        QTRY_COMPARE(m_view->page(), overview);
+        QTRY_COMPARE(m_pages->view()->page(), overview);
         QCOMPARE(QApplication::focusWidget(), jira);
     }
 
@@ -429,7 +412,7 @@ private slots:
 
         // A move that passes the busy layer: none comes from the page's own controls, but one
         // from outside the page can.
-        m_router->go("/settings/sources-setup/sharepoint/sharepoint-addition");
+        m_pages->router().go("/settings/sources-setup/sharepoint/sharepoint-addition");
         auto* sites = top<SharepointSiteAdditionPage>();
         QVERIFY(!contains(sharepoint, QApplication::focusWidget()));
         QTRY_VERIFY(!sites->isBusy());

@@ -38,6 +38,7 @@ const SettingsFrameLayout* layoutNamed(const QString& name) {
         {"reportsSetup", &settings_frame::reportsSetup},
         {"passwordChangeStart", &settings_frame::passwordChangeStart},
         {"setupGuide", &settings_frame::setupGuide},
+        {"userSetup", &settings_frame::userSetup},
     };
     for (const NamedLayout& entry : all) {
         if (name == QLatin1String(entry.name))
@@ -260,14 +261,20 @@ private slots:
         BusyLayerWidget* layer = form.frame->busyLayer();
         QCOMPARE(QApplication::focusWidget(), layer);
         for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+            QTest::keyClick(layer, Qt::Key_Space);
+            QTest::keyClick(layer, Qt::Key_Return);
+            QTest::keyClick(layer, Qt::Key_Enter);
         }
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
-        QCOMPARE(QApplication::focusWidget(), layer);
+        QTest::keyClicks(layer, QStringLiteral("typed"));
+        // Tab leads to the back arrow alone, and from it back to the layer.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(QApplication::focusWidget(), form.frame->backButton());
+            if (key == Qt::Key_Tab)
+                screenshot(form.frame.get(), QStringLiteral("settings_frame_busy_back"));
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(QApplication::focusWidget(), layer);
+        }
         QCOMPARE(saves.count(), 0);
         QVERIFY(form.field->text().isEmpty());
 
@@ -275,15 +282,16 @@ private slots:
         form.field->setFocus(Qt::OtherFocusReason);
         QCOMPARE(QApplication::focusWidget(), layer);
 
-        // Clicks anywhere, the back arrow included, reach nothing beneath.
+        // Clicks anywhere but on the back arrow reach nothing beneath.
         QWindow* window = form.frame->windowHandle();
         const auto centreOf = [&form](QWidget* widget) {
             return widget->mapTo(form.frame.get(), widget->rect().center());
         };
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(form.button));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(form.frame->backButton()));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(form.field));
         QCOMPARE(saves.count(), 0);
         QCOMPARE(form.backs, 0);
+        QCOMPARE(QApplication::focusWidget(), layer);
 
         // When it goes, the focus is back where it was and the controls answer again.
         form.frame->setBusy(false);
@@ -291,6 +299,35 @@ private slots:
         QTest::keyClick(form.button, Qt::Key_Space);
         QCOMPARE(saves.count(), 1);
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(form.frame->backButton()));
+        QCOMPARE(form.backs, 1);
+    }
+
+    // Whatever a page waits for, its back arrow leaves it: clicked, or reached with Tab and
+    // pressed with Space.
+    void backArrowLeavesABusyPage_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("byKeyboard");
+        for (const char* name : {"userSetup", "perSourceSettings", "reportsSetup"}) {
+            QTest::addRow("%s, clicked", name) << QString::fromLatin1(name) << false;
+            QTest::addRow("%s, keyboard", name) << QString::fromLatin1(name) << true;
+        }
+    }
+    void backArrowLeavesABusyPage() {
+        QFETCH(QString, layout);
+        QFETCH(bool, byKeyboard);
+        FramedForm form(*layoutNamed(layout));
+        form.button->setFocus(Qt::OtherFocusReason);
+        form.frame->setBusy(true);
+        QVERIFY(form.frame->isBusy());
+        IconButtonWidget* back = form.frame->backButton();
+        if (byKeyboard) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), back);
+            QTest::keyClick(back, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(form.frame->windowHandle(), Qt::LeftButton, {},
+                              back->mapTo(form.frame.get(), back->rect().center()));
+        }
         QCOMPARE(form.backs, 1);
     }
 

@@ -18,7 +18,7 @@ QCoro::Task<QString> login(QString username, QString password) {
     if (r.status >= 500)
         raise(kInternalServerError);
     if (r.status == 401) {
-        const auto detail = json::optionalText(r.declaredJson(), "detail");
+        const auto detail = refusalText(r, "detail");
         raise(QString::fromLatin1("401:") + detail.value_or(QString::fromLatin1("null")));
     }
     raiseStandard(r);
@@ -50,12 +50,7 @@ QCoro::Task<Json> getClientConnectedSources(QString token) {
     if (r.status < 500)
         raiseStandard(r);
     // The service's own explanation, unprefixed, when it sent a readable one.
-    std::optional<QString> message;
-    try {
-        message = json::optionalText(r.declaredJson(), "server_message");
-    } catch (const AppError&) {
-    }
-    raise(message.value_or(kInternalServerError));
+    raise(refusalText(r, "server_message").value_or(kInternalServerError));
 }
 
 } // namespace wembra_ai_handler

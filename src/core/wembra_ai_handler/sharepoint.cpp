@@ -16,7 +16,7 @@ const QString kUnauthorized = QStringLiteral("401:Unauthorized");
 // The browse routines' failures, tested in the order 400, 401, 428, the rest.
 [[noreturn]] void raiseBrowseFailure(const ApiResponse& r, const QString& missingParameter) {
     if (r.status == 400) {
-        const auto message = json::optionalText(r.declaredJson(), "server_message");
+        const auto message = refusalText(r, "server_message");
         raise(QStringLiteral("400:") +
               message.value_or(QStringLiteral("SharePoint not connected.")));
     }

@@ -60,7 +60,7 @@ StreamingBubbleSync::SendAction StreamingBubbleSync::sendAction() const {
 
 bool StreamingBubbleSync::stopInsteadOfSend() {
     const SendAction action = sendAction();
-    if (action == SendAction::stop)
+    if (action != SendAction::send)
         m_chat.stopStreaming();
     return action != SendAction::send;
 }

@@ -44,8 +44,9 @@ public:
     void refresh();
 
     SendAction sendAction() const;
-    // A press of the send button while an exchange runs: stops the answer that streams, does
-    // nothing while one is awaited, and gives true. False when no exchange runs.
+    // A press of the send button while an exchange runs: stops the answer that streams or the
+    // question still waiting for it (an upload goes on), and gives true. False when no exchange
+    // runs.
     bool stopInsteadOfSend();
 
     static inline const QString kSendFailedTitle = QStringLiteral("Message Send Failed");

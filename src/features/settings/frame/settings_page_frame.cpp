@@ -157,8 +157,11 @@ SettingsPageFrame::SettingsPageFrame(const SettingsFrameLayout& layout, QWidget*
     m_back->move(kBackInset, WindowHeaderBarWidget::kHeight + kBackInset);
     m_back->raise();
 
-    if (layout.busy != BusyIndicator::none)
+    if (layout.busy != BusyIndicator::none) {
         m_busyLayer = new BusyLayerWidget(this, layout.busyAlpha, layout.busy);
+        // Leaving a page always works, whatever it waits for: its late answer is dropped.
+        m_busyLayer->keepReachable(m_back);
+    }
     applyCardSize();
 }
 
@@ -186,8 +189,10 @@ void SettingsPageFrame::setFirstLoadPending(bool pending) {
     if (m_footer)
         m_footer->setVisible(!pending);
     m_back->raise();
-    if (isBusy())
+    if (isBusy()) {
         m_busyLayer->raise();
+        m_back->raise();
+    }
 }
 
 int SettingsPageFrame::cardRoom() const {

@@ -18,8 +18,9 @@ class QScrollArea;
 // The frame of the pages reached from the settings hub, stacked bottom to top: the wide logo
 // above a raised card holding the page's content (the column centred in the page and
 // scrollable when the window is too small), the back arrow at the top left, the version footer
-// at the bottom right where the page has one, and the busy layer while the page is busy. The
-// card's size follows the page's row of the frame table and the window's size.
+// at the bottom right where the page has one, and the busy layer while the page is busy (the
+// back arrow stays above it and within reach: leaving a page always works). The card's size follows
+// the page's row of the frame table and the window's size.
 class SettingsPageFrame : public QWidget {
     Q_OBJECT
 

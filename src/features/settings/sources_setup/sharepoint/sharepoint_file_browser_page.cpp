@@ -65,9 +65,10 @@ Json listOf(Json& answer, const char* key) {
 }
 
 QString withoutException(QString text) {
+    // Only the prefix: a reader's "FormatException: ..." keeps its name.
     const QString prefix = QStringLiteral("Exception: ");
-    if (const qsizetype at = text.indexOf(prefix); at >= 0)
-        text.remove(at, prefix.size());
+    if (text.startsWith(prefix))
+        text.remove(0, prefix.size());
     return text;
 }
 
@@ -187,8 +188,9 @@ SharepointFileBrowserPage::SharepointFileBrowserPage(AuthProvider& auth, AppRout
     layout.cardPadding = 24;
     m_frame = new SettingsPageFrame(
         layout, content,
+        // Whatever the page waits for, the back arrow works: the step under way is abandoned.
         [self] {
-            if (self && !self->m_busy)
+            if (self)
                 startDetached(self->_handleBack(), "Stepping back failed");
         },
         this);
@@ -231,7 +233,6 @@ void SharepointFileBrowserPage::leaveSearch() {
 
 void SharepointFileBrowserPage::redraw() {
     m_frame->setBusy(m_busy);
-    m_frame->backButton()->setEnabled(!m_busy);
     _buildHeader();
     if (m_error) {
         m_errorLabel->setText(*m_error);
@@ -307,18 +308,19 @@ void SharepointFileBrowserPage::_buildFooter() {
 QCoro::Task<> SharepointFileBrowserPage::browse(std::function<QCoro::Task<Json>()> request,
                                                 std::function<void(Json&)> apply) {
     const QPointer<SharepointFileBrowserPage> self(this);
+    const quint64 run = ++m_browseRun;
     m_busy = true;
     _clearError();
     std::optional<QString> failure;
     try {
         Json answer = co_await request();
-        if (!self)
+        if (!self || run != m_browseRun)
             co_return;
         apply(answer);
     } catch (const AppError& e) {
         failure = withoutException(e.text());
     }
-    if (!self)
+    if (!self || run != m_browseRun)
         co_return;
     m_error = failure;
     m_busy = false;
@@ -440,6 +442,11 @@ QCoro::Task<> SharepointFileBrowserPage::_performSearch(QString text) {
 }
 
 QCoro::Task<> SharepointFileBrowserPage::_handleBack() {
+    if (m_busy) {
+        ++m_browseRun;
+        m_busy = false;
+        redraw();
+    }
     switch (m_step) {
     case _BrowserStep::folder:
         if (m_searching) {

@@ -93,6 +93,9 @@ private:
     const QString m_jwt;
     _BrowserStep m_step = _BrowserStep::sites;
     bool m_busy = false;
+    // Counts the browse steps started; a step's answer is applied only while it is the last one
+    // (the back arrow abandons a step still under way).
+    quint64 m_browseRun = 0;
     std::optional<QString> m_error;
     SharedEntries m_sites = shareEntries(Json::array());
     std::optional<Json> m_selectedSite;
