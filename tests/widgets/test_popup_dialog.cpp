@@ -4,6 +4,7 @@
 #include "components/text_hover_button.h"
 #include "shell/window/window_header_bar_widget.h"
 #include "support/accessible_checks.h"
+#include "support/screen_checks.h"
 #include "support/stale_pixels.h"
 #include "support/task_helpers.h"
 
@@ -382,6 +383,46 @@ private slots:
         QTRY_COMPARE(shortDialog->layer()->contentBox().width(), 400 - 2 * 24);
         m_window->resize(300, 600);
         QTRY_COMPARE(shortDialog->layer()->contentBox().width(), CustomPopupDialog::kMinimumWidth);
+    }
+
+    // Titles and messages name what the service named: an id or an address longer than a line
+    // wraps inside the dialog, as words do, and nothing is cut; screen readers read it whole.
+    void longNamesWrapInsideTheDialog_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an id in the title")
+            << "Removing Account c4d5e6f7-8a9b-4c0d-9e1f-2a3b4c5d6e7f0a1b2c3d4e5f"
+            << "Are you sure you wish to remove this tenant?";
+        QTest::newRow("an address in the message")
+            << "Client Invited"
+            << "Client invitation sent successfully to "
+               "first.middle.lastname-of-the-accounts-team@subsidiary.harbourjoinery.example.";
+        QTest::newRow("many words in the title")
+            << "Removing Harbour Joinery and Sons Trading as Harbour Joinery Group of Companies"
+            << "Removed.";
+    }
+    void longNamesWrapInsideTheDialog() {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        CustomPopupDialog::show(m_window.get(), message, title);
+        CustomPopupDialog* dialog = topDialog();
+        QTRY_VERIFY(dialog->isVisible());
+        settle(20);
+        QVERIFY(dialog->layer()->contentBox().width() <= CustomPopupDialog::kMaximumWidth);
+        const QStringList cut = screen_checks::cutTexts(m_window.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() != title && label->text() != message)
+                continue;
+            // Within the dialog's own box, its lines wrapped.
+            const QRect box(label->mapTo(dialog, QPoint()), label->size());
+            QVERIFY(dialog->contentsRect().contains(box));
+            QVERIFY(label->height() >= label->heightForWidth(label->width()));
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(read->text(QAccessible::Name), label->text());
+        }
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(dialog);
+        QCOMPARE(read->text(QAccessible::Name), title);
     }
 
     void textsAreShownAsTheyAre() {

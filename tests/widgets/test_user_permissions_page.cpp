@@ -10,6 +10,7 @@
 #include "features/users/permissions/source_section.h"
 #include "features/users/permissions/user_permissions_page.h"
 #include "support/people_fixture.h"
+#include "support/screen_checks.h"
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
@@ -495,6 +496,11 @@ private slots:
                 dialog->dismissButton()->click();
             QVERIFY(dialog->attention());
             QCOMPARE(dialog->attention()->title(), QString("Attention!"));
+            // "Return" and the red "Confirm" read on the dialog as drawn.
+            screenshot(m_f->window.get(), "user_permissions_attention");
+            const QStringList weak = screen_checks::weakButtonTexts(dialog->attention());
+            QVERIFY2(weak.isEmpty(), qPrintable(weak.join(u'\n')));
+            QVERIFY(screen_checks::buttonTextContrast(dialog->confirmButton()));
             dialog->returnButton()->click();
             QTRY_VERIFY(!dialog->attention());
             QVERIFY(dialog->isOpen());
