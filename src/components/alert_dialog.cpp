@@ -49,6 +49,10 @@ AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    // As short as its content may be, however short (a line of text is shorter than the scroll
+    // bar's own least height): the dialog is sized to its content, and a longer title must not
+    // lose lines to the difference.
+    m_scroll->setMinimumHeight(1);
     // Tab goes to the controls inside and brings them into view; the area is no stop itself.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0, 0, kScrollBarWidth));

@@ -252,14 +252,16 @@ private slots:
         QCOMPARE(email->textInterface()->text(0, 3), QString("ann"));
         // It looks so too: a grey box without the outline, where the names are outlined on the
         // card; its text still reads.
-        settle(20);
-        const QImage emailBox =
-            pictureOf(m_window.get(), dialog->emailField()->lineEdit()->parentWidget());
-        const QImage nameBox =
-            pictureOf(m_window.get(), dialog->lastNameField()->lineEdit()->parentWidget());
-        QCOMPARE(contrast::background(emailBox, emailBox.rect()),
-                 darkTheme().colors.surfaceContainerHighest);
-        QCOMPARE(contrast::background(nameBox, nameBox.rect()), darkTheme().colors.surface);
+        QWidget* emailField = dialog->emailField()->lineEdit()->parentWidget();
+        QWidget* nameField = dialog->lastNameField()->lineEdit()->parentWidget();
+        const auto fill = [this](QWidget* field) {
+            const QImage box = pictureOf(m_window.get(), field);
+            return contrast::background(box, box.rect());
+        };
+        QTRY_COMPARE(fill(emailField), darkTheme().colors.surfaceContainerHighest);
+        QTRY_COMPARE(fill(nameField), darkTheme().colors.surface);
+        const QImage emailBox = pictureOf(m_window.get(), emailField);
+        const QImage nameBox = pictureOf(m_window.get(), nameField);
         QVERIFY(contrast::textContrast(emailBox, emailBox.rect()) >= 4.5);
         const QRgb outline = darkTheme().colors.outline.rgb();
         QCOMPARE(nameBox.pixel(nameBox.width() / 2, 0) | 0xff000000u, outline);
@@ -346,18 +348,21 @@ private slots:
     // a click on its label ticks it.
     void grantAllTicksLikeTheTenancyRows() {
         AddClientDialog* dialog = openClientDialog(sources(true, false));
-        settle(20);
         TickListView* rows = dialog->tenantList();
+        QTRY_VERIFY(rows->isVisible() && rows->model() && rows->model()->rowCount() > 0 &&
+                    rows->viewport()->rect().contains(rows->boxRect(0)));
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->boxRect(0).center());
         QCheckBox* grantAll = dialog->grantAllBox();
         QTest::mouseClick(grantAll, Qt::LeftButton, {}, QPoint(60, grantAll->height() / 2));
         QVERIFY(grantAll->isChecked());
         QCOMPARE(dialog->tickedIds(), QStringList{"x1"});
-        settle(20);
-        const QRect rowTick = primaryPixels(pictureOf(m_window.get(), rows->viewport()));
-        const QRect grantTick = primaryPixels(pictureOf(m_window.get(), grantAll));
-        QVERIFY(!rowTick.isEmpty());
-        QCOMPARE(grantTick.size(), rowTick.size());
+        const auto tickIn = [this](QWidget* widget) {
+            return primaryPixels(pictureOf(m_window.get(), widget));
+        };
+        QTRY_VERIFY(!tickIn(rows->viewport()).isEmpty());
+        const QRect rowTick = tickIn(rows->viewport());
+        QTRY_COMPARE(tickIn(grantAll).size(), rowTick.size());
+        const QRect grantTick = tickIn(grantAll);
         // Its box stands below theirs, in line.
         QCOMPARE(grantAll->mapTo(dialog, grantTick.topLeft()).x(),
                  rows->viewport()->mapTo(dialog, rowTick.topLeft()).x());

@@ -1,3 +1,4 @@
+#include "components/alert_dialog.h"
 #include "components/custom_popup_dialog.h"
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
@@ -407,10 +408,11 @@ private slots:
         CustomPopupDialog::show(m_window.get(), message, title);
         CustomPopupDialog* dialog = topDialog();
         QTRY_VERIFY(dialog->isVisible());
-        settle(20);
+        // Once laid out, nothing of it is cut.
+        QStringList cut;
+        QTRY_VERIFY2((cut = screen_checks::cutTexts(m_window.get())).isEmpty(),
+                     qPrintable(cut.join(u'\n')));
         QVERIFY(dialog->layer()->contentBox().width() <= CustomPopupDialog::kMaximumWidth);
-        const QStringList cut = screen_checks::cutTexts(m_window.get());
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             if (label->text() != title && label->text() != message)
                 continue;
@@ -423,6 +425,46 @@ private slots:
         }
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(dialog);
         QCOMPARE(read->text(QAccessible::Name), title);
+    }
+
+    // The standard dialogs' titles wrap too, and the dialog grows to hold them: its body and
+    // its actions come after the whole title.
+    void longAlertTitlesWrapInsideTheAlert_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("an id") << "Loading tenancy 3f9c1a2e-77b4-4d1e-9a0c-5e6f7a8b9c0d failed";
+        QTest::newRow("many words")
+            << "Harbour Joinery and Sons Trading as Harbour Joinery Group could not be loaded";
+    }
+    void longAlertTitlesWrapInsideTheAlert() {
+        QFETCH(QString, title);
+        auto* alert = new AlertDialog(title, 300);
+        auto* column = new QVBoxLayout(alert->body());
+        auto* body = new QLabel(QStringLiteral("Please try again."), alert->body());
+        column->addWidget(body);
+        auto* again = new RoundButtonWidget(QStringLiteral("Try Again"), [] {});
+        alert->actions()->addWidget(again);
+        // It opens at the size it keeps: the first size asked for holds the wrapped title.
+        const int asked = alert->sizeHint().height();
+        QVERIFY(alert->openOver(m_window.get()));
+        QTRY_VERIFY(alert->isVisible() && again->isVisible());
+        QStringList cut;
+        QTRY_VERIFY2((cut = screen_checks::cutTexts(m_window.get())).isEmpty(),
+                     qPrintable(cut.join(u'\n')));
+        QLabel* heading = nullptr;
+        for (QLabel* label : alert->findChildren<QLabel*>()) {
+            if (label->text() == title)
+                heading = label;
+        }
+        QVERIFY(heading);
+        const QRect titleBox(heading->mapTo(alert, QPoint()), heading->size());
+        QVERIFY(alert->contentsRect().contains(titleBox));
+        QVERIFY(heading->height() > heading->fontMetrics().height()); // more than one line
+        QVERIFY(body->mapTo(alert, QPoint()).y() >= titleBox.bottom());
+        QVERIFY(again->mapTo(alert, QPoint()).y() >= titleBox.bottom());
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(heading);
+        QCOMPARE(read->text(QAccessible::Name), title);
+        QCOMPARE(alert->height(), asked);
+        alert->closeDialog();
     }
 
     void textsAreShownAsTheyAre() {
