@@ -53,6 +53,16 @@ class TestSettingsHubFollows : public QObject {
     std::unique_ptr<SourcePageFixture> m_f;
     std::unique_ptr<AppRouter> m_router;
     QPointer<RouterView> m_view;
+    // Whether the user stays on the page until the sign-in state has caught up, so that the
+    // hub beneath hears of it only when it is shown again.
+    bool m_stayUntilCaughtUp = false;
+
+    // The user leaves the page through its back arrow, at once or once the state is in.
+    void goBack(SettingsPageFrame* frame) {
+        if (m_stayUntilCaughtUp)
+            QTRY_VERIFY(!m_f->provider->isLoading() && requestsUnderWay() == 0);
+        click(frame->backButton());
+    }
 
     // The lead's details as the service now holds them, loaded into the sign-in state.
     void reloadDetails() { awaitTask(m_f->provider->fetchUserDetails()); }
@@ -128,7 +138,7 @@ class TestSettingsHubFollows : public QObject {
         QTest::keyClicks(name, QStringLiteral("Northwind Advisory Ltd"));
         click(page->confirmButton());
         closePopup(QStringLiteral("Profile Updated"));
-        click(page->frame()->backButton());
+        goBack(page->frame());
     }
 
     // On the sources overview: Jira's tile starts its connection, the user authorizes it in
@@ -147,7 +157,7 @@ class TestSettingsHubFollows : public QObject {
         m_f->leadDetails["onboarding_jobs"]["datasource_connections"] = true;
         click(source->actionButton(QStringLiteral("Check Connection")));
         QTRY_VERIFY(!source->isBusy() && source->actionButton(QStringLiteral("Disconnect")));
-        click(source->frame()->backButton());
+        goBack(source->frame());
         QTRY_COMPARE(m_view->page(), overview);
         click(overview->frame()->backButton());
     }
@@ -177,12 +187,15 @@ class TestSettingsHubFollows : public QObject {
         click(page->panel()->saveButton());
         closePopup(QStringLiteral("Permissions Updated"));
         QCOMPARE(m_f->service.requestsTo(kGranted).last().method, QByteArray("POST"));
-        click(page->frame()->backButton());
+        goBack(page->frame());
     }
 
 private slots:
     void initTestCase() { applyDarkTheme(); }
-    void init() { m_f = std::make_unique<SourcePageFixture>(); }
+    void init() {
+        m_f = std::make_unique<SourcePageFixture>();
+        m_stayUntilCaughtUp = false;
+    }
     void cleanup() {
         delete m_view;
         m_router.reset();
@@ -194,24 +207,31 @@ private slots:
         QTest::addColumn<QString>("rowTitle");   // the row the user goes through
         QTest::addColumn<QStringList>("before"); // rows of interest, as the hub shows them
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("company profile saved")
-            << "company"
-            << "Company Information" << QStringList{"Company Information ! " + kFillOut}
-            << QStringList{"Company Information"};
-        QTest::newRow("first source connected")
-            << "source"
-            << "Connected Sources" << QStringList{"Connected Sources ! " + kConnect, "absent"}
-            << QStringList{"Connected Sources", "Report Setup"};
-        QTest::newRow("permission granted")
-            << "permission"
-            << "User Permissions" << QStringList{"User Permissions ! " + kOneWithout}
-            << QStringList{"User Permissions"};
+        QTest::addColumn<bool>("stayUntilCaughtUp");
+        for (const bool stay : {false, true}) {
+            const QString back = stay ? QStringLiteral(", back once the state is in")
+                                      : QStringLiteral(", back at once");
+            QTest::newRow(qPrintable("company profile saved" + back))
+                << "company"
+                << "Company Information" << QStringList{"Company Information ! " + kFillOut}
+                << QStringList{"Company Information"} << stay;
+            QTest::newRow(qPrintable("first source connected" + back))
+                << "source"
+                << "Connected Sources" << QStringList{"Connected Sources ! " + kConnect, "absent"}
+                << QStringList{"Connected Sources", "Report Setup"} << stay;
+            QTest::newRow(qPrintable("permission granted" + back))
+                << "permission"
+                << "User Permissions" << QStringList{"User Permissions ! " + kOneWithout}
+                << QStringList{"User Permissions"} << stay;
+        }
     }
     void theHubShowsWhatThePageAboveChanged() {
         QFETCH(QString, change);
         QFETCH(QString, rowTitle);
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
+        QFETCH(bool, stayUntilCaughtUp);
+        m_stayUntilCaughtUp = stayUntilCaughtUp;
         m_f->leadDetails["profile_complete"] = change != u"company";
         if (change != u"source") {
             m_f->setAuthorisation("hubspot", connectedEntry(*m_f));
@@ -233,6 +253,7 @@ private slots:
         QCOMPARE(shown(hub), before);
         click(hub->row(rowTitle)->arrowButton());
         QVERIFY(m_view->page() != hub);
+        QVERIFY(!hub->isVisible());
         if (change == u"company")
             saveTheCompanyProfile();
         else if (change == u"source")
@@ -247,7 +268,8 @@ private slots:
         // Once the details have come back from the service, the hub still says the same.
         QTRY_VERIFY(!m_f->provider->isLoading() && requestsUnderWay() == 0);
         QCOMPARE(shown(hub), after);
-        screenshot(m_f->window.get(), QStringLiteral("settings_hub_after_%1").arg(change));
+        if (!stayUntilCaughtUp)
+            screenshot(m_f->window.get(), QStringLiteral("settings_hub_after_%1").arg(change));
     }
 
     // While the hub shows, an announcement of the sign-in state brings it in line at once.

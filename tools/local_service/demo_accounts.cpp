@@ -9,6 +9,8 @@
 #include "local_service/demo_source_state.h"
 #include "support/test_tokens.h"
 
+#include <QDateTime>
+
 namespace {
 
 constexpr qint64 kTokenLifetimeSeconds = 8 * 3600;
@@ -28,10 +30,22 @@ Json profileOf(const DemoAccount& account) {
             {"jwt_reset_before", "2024-01-01T00:00:00Z"}};
 }
 
-// The firm as it stands: connected when a source is, its profile complete once the lead has
+// Whether any source's authorisation still holds; an expired one waits to be renewed.
+bool anySourceConnected(const Json& authorisations, const QDateTime& now) {
+    for (const auto& [key, record] : authorisations.items()) {
+        const auto expiry = record.find("auth_expiry");
+        if (expiry != record.end() && expiry->is_string() &&
+            QDateTime::fromString(QString::fromStdString(expiry->get<std::string>()), Qt::ISODate) >
+                now)
+            return true;
+    }
+    return false;
+}
+
+// The firm as it stands: connected while a source is, its profile complete once the lead has
 // confirmed it (DemoCompanyProfile), and counting the people who hold no permission yet.
-Json leadDetails(FakeService& service, const DemoSourceState& sources) {
-    const bool connected = !sources.authorisations().empty();
+Json leadDetails(FakeService& service, const DemoSourceState& sources, const QDateTime& now) {
+    const bool connected = anySourceConnected(sources.authorisations(), now);
     return {{"datasource_auth", sources.authorisations()},
             {"company_name", "Northwind Advisory Ltd"},
             {"contact",
@@ -119,7 +133,7 @@ void addDemoAccountRoutes(FakeService& service, const Clock& clock) {
                 return unauthorized();
             if (account->userType == 30)
                 return jsonResponse(403, {{"server_message", "Only the firm's lead and agents"}});
-            Json details = leadDetails(service, sources);
+            Json details = leadDetails(service, sources, clock.now());
             company.applyTo(details);
             return jsonResponse(200, details);
         });
