@@ -13,8 +13,10 @@ QPushButton* filledButton(const QString& label, const QColor& fill, const QColor
     button->setFont(theme.text.labelLarge);
     button->setMinimumHeight(36);
     button->setStyleSheet(
+        // The ring is the keyboard's sign; the platform's tinted focus box over the label
+        // would only blur it.
         QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
-                       " border-radius: 4px; padding: 0 16px; }"
+                       " border-radius: 4px; padding: 0 16px; outline: none; }"
                        " QPushButton:hover { background-color: %3; }"
                        " QPushButton:pressed { background-color: %4; }"
                        " QPushButton:focus { border: 2px solid %5; }")
