@@ -1,6 +1,7 @@
 #include "components/alert_dialog.h"
 
 #include "components/overlay_host.h"
+#include "components/wrap_anywhere_label.h"
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 
@@ -38,8 +39,8 @@ AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent
     m_column->setSpacing(16);
     m_titleRow = new QHBoxLayout;
     m_titleRow->setContentsMargins(kPadding, 0, kPadding, 0);
-    m_title = new QLabel(title, this);
-    m_title->setTextFormat(Qt::PlainText);
+    // A title may name what the service named: it wraps rather than being cut.
+    m_title = new WrapAnywhereLabel(title, this);
     m_title->setFont(theme.text.headlineSmall);
     m_titleRow->addWidget(m_title, 1);
     m_column->addLayout(m_titleRow);
@@ -48,6 +49,10 @@ AlertDialog::AlertDialog(const QString& title, int contentWidth, QWidget* parent
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    // As short as its content may be, however short (a line of text is shorter than the scroll
+    // bar's own least height): the dialog is sized to its content, and a longer title must not
+    // lose lines to the difference.
+    m_scroll->setMinimumHeight(1);
     // Tab goes to the controls inside and brings them into view; the area is no stop itself.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(0, 0, 0, kScrollBarWidth));
@@ -131,13 +136,16 @@ QSize AlertDialog::sizeHint() const {
     // The whole content when it fits; the layer limits the height and the content scrolls.
     const QMargins m = m_column->contentsMargins();
     const int actions = m_actions->isEmpty() ? 0 : 16 + m_actions->sizeHint().height();
-    const int chrome = m.top() + m.bottom() + m_titleRow->sizeHint().height() + 16 + actions;
+    const int width = m_contentWidth + 2 * kPadding + 2;
+    const int title = m_titleRow->hasHeightForWidth() ? m_titleRow->heightForWidth(width)
+                                                      : m_titleRow->sizeHint().height();
+    const int chrome = m.top() + m.bottom() + title + 16 + actions;
     // Wrapped text needs its height at the body's width, not the one it would pick itself.
     const QLayout* body = m_body->layout();
     const int bodyHeight = !body                       ? 0
                            : body->hasHeightForWidth() ? body->totalHeightForWidth(m_contentWidth)
                                                        : body->sizeHint().height();
-    return {m_contentWidth + 2 * kPadding + 2, chrome + bodyHeight + 2};
+    return {width, chrome + bodyHeight + 2};
 }
 
 void AlertDialog::paintEvent(QPaintEvent*) {

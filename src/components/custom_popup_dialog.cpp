@@ -3,6 +3,7 @@
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
+#include "components/wrap_anywhere_label.h"
 #include "theme/assets.h"
 #include "theme/dark_theme.h"
 
@@ -42,10 +43,9 @@ private:
     QLabel* m_label;
 };
 
+// Titles and messages carry the service's names and ids: they wrap, inside a word if need be.
 QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto* label = new WrapAnywhereLabel(text, parent);
     label->setFont(font);
     return label;
 }

@@ -39,6 +39,10 @@ OutlinedTextField::OutlinedTextField(Validator validator, QWidget* parent)
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, theme.colors.onSurface);
+    // On the grey of a field that cannot be changed, still well over 4.5:1.
+    QColor locked = theme.colors.onSurface;
+    locked.setAlpha(180);
+    palette.setColor(QPalette::Disabled, QPalette::Text, locked);
     palette.setColor(QPalette::Highlight, theme.colors.primary);
     palette.setColor(QPalette::HighlightedText, theme.colors.onPrimary);
     m_edit->setPalette(palette);
@@ -99,11 +103,23 @@ void OutlinedTextField::paintEvent(QPaintEvent*) {
         color = colors.error;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled() && !refused) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colors.surfaceContainerHighest);
+        p.drawRoundedRect(QRectF(m_box->geometry()), kRadius, kRadius);
+        return;
+    }
     p.setPen(QPen(color, width));
     p.setBrush(Qt::NoBrush);
     const qreal half = width / 2;
     p.drawRoundedRect(QRectF(m_box->geometry()).adjusted(half, half, -half, -half), kRadius,
                       kRadius);
+}
+
+void OutlinedTextField::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        update();
 }
 
 bool OutlinedTextField::eventFilter(QObject* watched, QEvent* event) {

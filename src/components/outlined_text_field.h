@@ -11,7 +11,8 @@ class QLineEdit;
 
 // An outlined one-line text field with its validator: a thin outline-coloured border, primary
 // and 1.5 wide while focused, and the validator's message under the field after a failed
-// validation. The text in the field is its controller.
+// validation. The text in the field is its controller. A disabled field shows that it cannot be
+// changed: a grey box without the outline, its text a shade lighter.
 class OutlinedTextField : public QWidget, public FormField {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ protected:
     // Room at the right end of the field, inside its border.
     void addTrailing(QWidget* widget);
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

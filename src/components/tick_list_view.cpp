@@ -1,5 +1,6 @@
 #include "components/tick_list_view.h"
 
+#include "components/tick_mark.h"
 #include "theme/dark_theme.h"
 #include "theme/scroll_bar_style.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kBox = 20;
+constexpr int kBox = tick_mark::kSize;
 constexpr int kInset = 12;   // before the box
 constexpr int kTextGap = 14; // between the box and the name
 
@@ -51,28 +52,10 @@ public:
             p->setBrush(back);
             p->drawRoundedRect(QRectF(row).adjusted(2, 2, -2, -2), 8, 8);
         }
-        const QRectF box(boxIn(row));
-        QColor fill = theme.colors.primary;
+        tick_mark::paint(p, QRectF(boxIn(row)), ticked, usable);
         QColor ink = theme.colors.onSurface;
-        QColor frame = theme.colors.outlineVariant;
-        if (!usable) {
-            for (QColor* color : {&fill, &ink, &frame})
-                color->setAlpha(97);
-        }
-        if (ticked) {
-            p->setPen(Qt::NoPen);
-            p->setBrush(fill);
-            p->drawRoundedRect(box, 3, 3);
-            p->setPen(
-                QPen(theme.colors.onPrimary, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p->drawPolyline(QPolygonF{box.topLeft() + QPointF(4.5, 10.5),
-                                      box.topLeft() + QPointF(8.5, 14.5),
-                                      box.topLeft() + QPointF(15.5, 6)});
-        } else {
-            p->setPen(QPen(frame, 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
-        }
+        if (!usable)
+            ink.setAlpha(97);
         p->setFont(option.font);
         p->setPen(ink);
         const QRect text = row.adjusted(kInset + kBox + kTextGap, 0, -kInset, 0);

@@ -54,6 +54,8 @@ private slots:
         awaitTask(auth.login(token, false));
         QVERIFY(auth.companyDetails());
         QVERIFY(*auth.companyDetails() != editedProfile());
+        // Until the lead has confirmed it once, the profile counts as incomplete.
+        QCOMPARE(auth.profileComplete(), std::optional<bool>(false));
 
         awaitTask(updateProfileLead(editedProfile(), token));
         awaitTask(auth.fetchUserDetails());

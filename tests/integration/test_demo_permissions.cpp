@@ -1,6 +1,9 @@
 #include "core/wembra_ai_handler/permissions.h"
+#include "core/wembra_ai_handler/session.h"
 #include "core/wembra_ai_handler/sharepoint.h"
 #include "features/users/permissions/permission_selection.h"
+#include "local_service/demo_accounts.h"
+#include "local_service/demo_members.h"
 #include "local_service/demo_permissions.h"
 #include "support/fake_clock.h"
 #include "support/service_fixture.h"
@@ -50,6 +53,44 @@ private slots:
         QCOMPARE(granted("102", "hubspot"), QStringList());
         QVERIFY(failureText(removePermission(m_lead, "hubspot", "102", "hubspot.deals")));
         QVERIFY(failureText(addPermission(m_lead, "hubspot", "102", "made.up")));
+    }
+
+    // The lead's details count the agents and clients who hold no permission of any source,
+    // as the grants stand at the time of asking.
+    void theFirmCountsWhoHoldsNoPermission_data() {
+        // "grant <id>" (HubSpot's deals) or "revoke <id> <source>" (all of it), in order
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("change");
+        QTest::newRow("granted to an agent who held none") << QStringList{"grant 103"} << -1;
+        QTest::newRow("granted to an agent who held some") << QStringList{"grant 102"} << 0;
+        QTest::newRow("granted, then revoked")
+            << QStringList{"grant 103", "revoke 103 hubspot"} << 0;
+        QTest::newRow("all an agent held revoked") << QStringList{"revoke 102 xero"} << 1;
+    }
+    void theFirmCountsWhoHoldsNoPermission() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, change);
+        addDemoAccountRoutes(m_fixture->service, m_clock);
+        addDemoMemberRoutes(m_fixture->service, m_clock);
+        const auto withoutAny = [this] {
+            return awaitTask(getLeadDetails(m_lead))["users_with_no_permissions"].get<int>();
+        };
+        const int before = withoutAny();
+        QVERIFY(before > 0); // the demo firm starts with an agent who holds none
+        for (const QString& step : steps) {
+            const QStringList words = step.split(u' ');
+            if (words[0] == u"grant") {
+                QCOMPARE(awaitTask(addPermission(m_lead, "hubspot", words[1], "hubspot.deals")),
+                         std::nullopt);
+            } else {
+                const QStringList held = granted(words[1], words[2]);
+                QVERIFY(!held.isEmpty());
+                for (const QString& permission : held)
+                    awaitTask(removePermission(m_lead, words[2], words[1], permission));
+                QCOMPARE(granted(words[1], words[2]), QStringList());
+            }
+        }
+        QCOMPARE(withoutAny(), before + change);
     }
 
     void sharepointAsksForTheAddressUntilItIsSet() {

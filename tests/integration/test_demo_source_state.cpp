@@ -161,6 +161,33 @@ private slots:
         QCOMPARE(handler->status(), SourceStatus::notConnected);
     }
 
+    // The firm counts as connected while any source is (an expired one, Jira's, does not);
+    // with the last one gone, the lead's details say so, and a source connected again brings
+    // it back.
+    void theFirmIsConnectedWhileAnySourceIs() {
+        Demo demo;
+        QCOMPARE(demo.auth->dataSourcesConnected(), std::optional<bool>(true));
+        QStringList connected;
+        for (const QString& key : DataSourceRegistry::keys()) {
+            const auto source = demo.make(key);
+            awaitTask(source->checkStatus());
+            if (source->status() == SourceStatus::connected)
+                connected.append(key);
+        }
+        QVERIFY(connected.size() > 1);
+        for (const QString& key : connected) {
+            awaitTask(demo.make(key)->disconnect());
+            awaitTask(demo.auth->fetchUserDetails());
+            QCOMPARE(demo.auth->dataSourcesConnected(),
+                     std::optional<bool>(key != connected.last()));
+        }
+        const auto xero = demo.make(QStringLiteral("xero"));
+        awaitTask(xero->connect());
+        QCOMPARE(browse(demo.opened.last(), nullptr).first, 302);
+        awaitTask(demo.auth->fetchUserDetails());
+        QCOMPARE(demo.auth->dataSourcesConnected(), std::optional<bool>(true));
+    }
+
     void removalsAndDisconnectsAreRemembered() {
         Demo demo;
         const auto xero = demo.make("xero");

@@ -39,6 +39,8 @@
 #include "support/task_helpers.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
@@ -215,6 +217,29 @@ QString RouteVisit::where() const {
     return QStringLiteral("route \"%1\" at %2 as %3").arg(route, location, walkRoleName(role));
 }
 
+namespace {
+
+// Whether any widget was asked to lay itself out again since the last look.
+class LayoutWatch : public QObject {
+public:
+    LayoutWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool askedSinceLastLook() { return std::exchange(m_asked, false); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest)
+            m_asked = true;
+        return false;
+    }
+
+private:
+    bool m_asked = false;
+};
+
+} // namespace
+
 // The program of one walk, made as main.cpp makes it, on the fixture's fakes.
 struct RouteWalk::Program {
     HeldStore store;
@@ -307,12 +332,16 @@ struct RouteWalk::Program {
 
     // Waits until the page has settled; the reason it has not, at the deadline.
     std::optional<QString> settle(bool guide = false) {
+        // A change of a text high in a nest of layouts reaches the window one turn of the
+        // event loop per level: while layouts still ask to be laid out, the page still moves.
+        LayoutWatch layouts;
         int quiet = 0;
         const bool settled = QTest::qWaitFor(
-            [this, guide, &quiet] {
+            [this, guide, &quiet, &layouts] {
                 followFlow();
                 answerPostSignInPopups();
-                quiet = unsettled(guide) ? 0 : quiet + 1;
+                const bool moved = layouts.askedSinceLastLook();
+                quiet = moved || unsettled(guide) ? 0 : quiet + 1;
                 return quiet >= kQuietChecks;
             },
             kSettleLimitMs);

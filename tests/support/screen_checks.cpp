@@ -2,7 +2,9 @@
 
 #include "components/menu_button.h"
 #include "components/overlay_menu.h"
+#include "components/round_button_widget.h"
 #include "components/searchable_drop_down.h"
+#include "components/wrap_anywhere_label.h"
 #include "features/mini_chat/mini_chat_title_bar.h"
 #include "shell/window/window_header_bar_widget.h"
 #include "support/contrast.h"
@@ -22,6 +24,7 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -73,10 +76,34 @@ int textWidth(const QFontMetrics& metrics, const QString& text) {
     return widest;
 }
 
+// Whether a line of the word-wrapped label, as Qt breaks it between words, is wider than the
+// room: a word too long for the line runs out of the label and is cut.
+bool wrapsPastItsRoom(const QLabel* label, int room) {
+    if (qobject_cast<const WrapAnywhereLabel*>(label))
+        return false; // it breaks inside such a word
+    QString text = label->text();
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    bool past = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        past = past || line.naturalTextWidth() > room + 1;
+    }
+    layout.endLayout();
+    return past;
+}
+
+// The widgets of the kind inside the window (or inside a part of it) that the user sees and
+// can use, not those of other windows made from it.
 template <typename T> QList<T*> shown(QWidget* window) {
     QList<T*> out;
     for (T* widget : window->findChildren<T*>()) {
-        if (widget->isVisibleTo(window) && widget->isEnabled() && widget->window() == window)
+        if (widget->isVisibleTo(window) && widget->isEnabled() &&
+            widget->window() == window->window())
             out.append(widget);
     }
     return out;
@@ -173,7 +200,8 @@ QStringList cutTexts(QWidget* window) {
         const QRect room = label->contentsRect().marginsRemoved(
             QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
         const bool cut = label->wordWrap()
-                             ? label->heightForWidth(label->width()) > label->height() + 1
+                             ? label->heightForWidth(label->width()) > label->height() + 1 ||
+                                   wrapsPastItsRoom(label, room.width())
                              : textWidth(label->fontMetrics(), label->text()) > room.width() + 1;
         if (cut)
             faults.append(describe(label) + QStringLiteral(" is cut"));
@@ -210,6 +238,45 @@ QStringList cutTexts(QWidget* window) {
             faults.append(describe(header) +
                           QStringLiteral(": heading \"%1\" is cut").arg(heading));
         }
+    }
+    return faults;
+}
+
+std::optional<double> buttonTextContrast(QAbstractButton* button) {
+    QWidget* window = button->window();
+    const QRect box(button->mapTo(window, QPoint()), button->size());
+    const QImage with = window->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    // Drawn again at once without its label; nothing else changes before the label is back.
+    const QString text = button->text();
+    button->setText(QString());
+    const QImage without = window->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    button->setText(text);
+    std::optional<double> strongest;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb stroke = with.pixel(x, y);
+            const QRgb beneath = without.pixel(x, y);
+            if (stroke != beneath)
+                strongest = std::max(strongest.value_or(1.0),
+                                     contrast::ratio(QColor(stroke), QColor(beneath)));
+        }
+    }
+    return strongest;
+}
+
+QStringList weakButtonTexts(QWidget* within) {
+    QStringList faults;
+    for (QAbstractButton* button : shown<QAbstractButton>(within)) {
+        // A primary button that cannot be pressed now is drawn faint on purpose.
+        if (const auto* round = qobject_cast<RoundButtonWidget*>(button);
+            round && !round->isActive())
+            continue;
+        if (button->text().isEmpty() || button->width() <= 0 || button->height() <= 0)
+            continue;
+        const std::optional<double> ratio = buttonTextContrast(button);
+        if (ratio && *ratio < kLeastContrast)
+            faults.append(describe(button) +
+                          QStringLiteral(": its label reads at %1:1").arg(*ratio, 0, 'f', 2));
     }
     return faults;
 }

@@ -10,6 +10,7 @@
 #include "features/chat/page/streaming_bubble_sync.h"
 #include "features/chat/page/styled_text_input.h"
 #include "support/chat_fixture.h"
+#include "support/file_dialog_user.h"
 #include "support/screenshot.h"
 #include "support/stale_pixels.h"
 #include "support/task_helpers.h"
@@ -46,6 +47,7 @@ Json barChartEvent() {
               {"metadata", {{"data_points", 3}}}}}};
 }
 const QString kFinish = QStringLiteral("/api/v1/app/ask-wembra/conversation/finish/");
+const QString kUpload = QStringLiteral("/api/v1/app/document/upload/");
 } // namespace
 
 // The chat page against the fake chat service: what the box's buttons and Enter key do in
@@ -108,6 +110,10 @@ class TestChatPage : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // Qt's own file dialog, made of widgets that a test can type into and click.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
     void init() {
         m_f.emplace();
         m_chat = m_f->makeProvider();
@@ -169,32 +175,95 @@ private slots:
         QVERIFY(box()->field()->hasFocus());
     }
 
-    // The system's file dialog: the chosen file comes back, and a screen that goes away while
-    // the dialog is open ends the wait without a choice rather than leaving it hanging.
+    // The platform's file dialog: the file chosen in it comes back, Cancel gives nothing, and a
+    // screen that goes away while the dialog is open ends the wait without a choice rather
+    // than leaving it hanging.
     void theImageDialogAnswersOrEnds() {
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("receipt.png"));
         QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(path));
         auto screen = std::make_unique<QWidget>();
         screen->show();
-        const auto openDialog = [&screen] {
-            for (QFileDialog* dialog : screen->findChildren<QFileDialog*>())
-                if (dialog->isVisible())
-                    return dialog;
-            return static_cast<QFileDialog*>(nullptr);
-        };
+        const FileChooser choose = AskWembraAITab::imageChooser();
 
-        auto chosen = AskWembraAITab::chooseImageWithDialog(screen.get());
-        QTRY_VERIFY(openDialog());
-        openDialog()->selectFile(path);
-        static_cast<QDialog*>(openDialog())->accept(); // as the Open button does
+        auto chosen = choose(screen.get());
+        QFileDialog* dialog = file_dialog_user::shownDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->nameFilters(),
+                 QStringList{"Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"});
+        file_dialog_user::typePathAndEnter(dialog, path);
         QCOMPARE(awaitTask(std::move(chosen)), std::optional<QString>(path));
 
-        auto abandoned = AskWembraAITab::chooseImageWithDialog(screen.get());
-        QTRY_VERIFY(openDialog());
+        auto cancelled = choose(screen.get());
+        QVERIFY((dialog = file_dialog_user::shownDialog()));
+        file_dialog_user::clickCancel(dialog);
+        QCOMPARE(awaitTask(std::move(cancelled)), std::nullopt);
+
+        auto abandoned = choose(screen.get());
+        QVERIFY(file_dialog_user::shownDialog());
         screen.reset();
         QCOMPARE(awaitTask(std::move(abandoned)), std::nullopt);
+    }
+
+    // The plus button, clicked, opens the platform's file dialog; the image chosen there (its
+    // path typed and Enter, or a double-click on its row) goes to the service as the upload's
+    // one part and shows in the conversation. Cancel sends nothing and leaves the conversation
+    // as it was, and the button opens the dialog again.
+    void anImageChosenInTheFileDialogIsSent_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("path typed, Enter") << "type";
+        QTest::newRow("double-click") << "double-click";
+        QTest::newRow("Cancel") << "cancel";
+    }
+    void anImageChosenInTheFileDialogIsSent() {
+        QFETCH(QString, way);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("receipt.png"));
+        QImage(8, 8, QImage::Format_RGB32).save(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        m_f->rest.service.on("POST", kUpload,
+                             ScriptedResponse::json(200, R"({"summary":"A receipt.",)"
+                                                         R"("message_id":"m9"})"));
+        m_page.reset();
+        m_page = std::make_unique<ChatPage>(*m_chat, m_f->auth); // the program's own chooser
+        m_page->resize(1000, 700);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+
+        QTest::mouseClick(box()->fileButton(), Qt::LeftButton);
+        QPointer<QFileDialog> dialog = file_dialog_user::shownDialog();
+        QVERIFY(dialog);
+        if (way == u"cancel") {
+            file_dialog_user::clickCancel(dialog);
+            QTRY_VERIFY(!dialog);
+            settle(20);
+            QVERIFY(m_f->rest.service.requestsTo(kUpload).isEmpty());
+            QVERIFY(m_chat->messages().isEmpty());
+            QVERIFY(tab()->welcome()->isVisible());
+            QVERIFY(!openPopup());
+            QTest::mouseClick(box()->fileButton(), Qt::LeftButton);
+            QVERIFY((dialog = file_dialog_user::shownDialog()));
+            file_dialog_user::clickCancel(dialog);
+            QTRY_VERIFY(!dialog);
+            return;
+        }
+        if (way == u"type")
+            file_dialog_user::typePathAndEnter(dialog, path);
+        else
+            QVERIFY(file_dialog_user::doubleClickFile(dialog, path));
+        QTRY_COMPARE(m_f->rest.service.requestsTo(kUpload).size(), 1);
+        const QList<MultipartPart> parts =
+            m_f->rest.service.requestsTo(kUpload).first().multipartParts();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts[0].fileName(), std::optional<QString>("receipt.png"));
+        QCOMPARE(parts[0].content, bytes);
+        QTRY_COMPARE(m_chat->messages().size(), 2);
+        QCOMPARE(m_chat->messages()[0].text, QStringLiteral("[File Uploaded: receipt.png]"));
+        QCOMPARE(m_chat->messages()[1].text, QStringLiteral("A receipt."));
+        QTRY_COMPARE(tab()->messageViews().size(), 2);
+        QVERIFY(!openPopup());
     }
 
     void sendButtonAndEnterInEachState_data() {

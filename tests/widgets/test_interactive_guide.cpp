@@ -305,6 +305,34 @@ private slots:
         screenshot(m_screen->window.get(), QStringLiteral("guide_step_hole"));
     }
 
+    // The page is left as the tour found it: however the tour ends, the list it scrolled to its
+    // elements scrolls back to where it stood.
+    void theListScrollsBackWhenTheTourEnds_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Skip") << "skip";
+        QTest::newRow("Finish") << "finish";
+        QTest::newRow("Escape") << "escape";
+    }
+    void theListScrollsBackWhenTheTourEnds() {
+        QFETCH(QString, end);
+        QScrollBar* bar = m_screen->scroll->verticalScrollBar();
+        bar->setValue(120); // the user had scrolled a little
+        InteractiveGuideOverlay* overlay =
+            open({step(QStringLiteral("row30"), "Far"), step(QStringLiteral("row38"), "Farther")});
+        QTRY_VERIFY(bar->value() > 120);
+        QTest::mouseClick(overlay->card()->forwardButton(), Qt::LeftButton);
+        QTRY_COMPARE(overlay->currentStepIndex(), 1);
+        QTRY_COMPARE(bar->value(), bar->maximum()); // row 38 is near the end
+        if (end == u"skip")
+            QTest::mouseClick(overlay->card()->skipButton(), Qt::LeftButton);
+        else if (end == u"finish")
+            QTest::mouseClick(overlay->card()->forwardButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(overlay->card()->forwardButton(), Qt::Key_Escape);
+        QTRY_VERIFY(m_done);
+        QCOMPARE(bar->value(), 120);
+    }
+
     void dimmingIsDrawnAgainOnlyWhenTheHoleMoves() {
         InteractiveGuideOverlay* overlay =
             open({step(QStringLiteral("row0"), "A"), step(QStringLiteral("row1"), "B")});

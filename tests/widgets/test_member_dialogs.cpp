@@ -10,6 +10,7 @@
 #include "features/users/add_client_dialog.h"
 #include "features/users/add_user_dialog.h"
 #include "features/users/bulk_invite_dialog.h"
+#include "support/contrast.h"
 #include "support/fake_service.h"
 #include "support/screenshot.h"
 #include "support/signed_in_auth.h"
@@ -41,6 +42,27 @@ ClientSources sources(bool xero, bool qb) {
     s.qbTenants = Json::parse(
         R"([{"realm_id":"r1","company_name":"Cedar Co"},{"realm_id":111},{"company_name":"No Id Inc"}])");
     return s;
+}
+
+// What the window shows of the widget.
+QImage pictureOf(QWidget* window, QWidget* widget) {
+    const QRect box(widget->mapTo(window, QPoint()), widget->size());
+    return window->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The bounds of the pixels drawn in the primary colour, as a ticked box is filled.
+QRect primaryPixels(const QImage& image) {
+    const QColor primary = darkTheme().colors.primary;
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - primary.red()) + std::abs(c.green() - primary.green()) +
+                    std::abs(c.blue() - primary.blue()) <
+                24)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
 }
 
 } // namespace
@@ -228,6 +250,22 @@ private slots:
         QVERIFY(!email->state().editable);
         QVERIFY(!email->editableTextInterface());
         QCOMPARE(email->textInterface()->text(0, 3), QString("ann"));
+        // It looks so too: a grey box without the outline, where the names are outlined on the
+        // card; its text still reads.
+        QWidget* emailField = dialog->emailField()->lineEdit()->parentWidget();
+        QWidget* nameField = dialog->lastNameField()->lineEdit()->parentWidget();
+        const auto fill = [this](QWidget* field) {
+            const QImage box = pictureOf(m_window.get(), field);
+            return contrast::background(box, box.rect());
+        };
+        QTRY_COMPARE(fill(emailField), darkTheme().colors.surfaceContainerHighest);
+        QTRY_COMPARE(fill(nameField), darkTheme().colors.surface);
+        const QImage emailBox = pictureOf(m_window.get(), emailField);
+        const QImage nameBox = pictureOf(m_window.get(), nameField);
+        QVERIFY(contrast::textContrast(emailBox, emailBox.rect()) >= 4.5);
+        const QRgb outline = darkTheme().colors.outline.rgb();
+        QCOMPARE(nameBox.pixel(nameBox.width() / 2, 0) | 0xff000000u, outline);
+        QVERIFY((emailBox.pixel(emailBox.width() / 2, 0) | 0xff000000u) != outline);
         dialog->lastNameField()->setText("Lee-Ray");
         settle(20);
         screenshot(m_window.get(), "edit_user_dialog");
@@ -304,6 +342,31 @@ private slots:
             popups().first(),
             (std::pair<QString, QString>{
                 "Client Invited", "Client invitation sent successfully to cy.dee@example.com."}));
+    }
+
+    // "Grant all permissions" is ticked as the tenancy rows are, with a box of the same size;
+    // a click on its label ticks it.
+    void grantAllTicksLikeTheTenancyRows() {
+        AddClientDialog* dialog = openClientDialog(sources(true, false));
+        TickListView* rows = dialog->tenantList();
+        QTRY_VERIFY(rows->isVisible() && rows->model() && rows->model()->rowCount() > 0 &&
+                    rows->viewport()->rect().contains(rows->boxRect(0)));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->boxRect(0).center());
+        QCheckBox* grantAll = dialog->grantAllBox();
+        QTest::mouseClick(grantAll, Qt::LeftButton, {}, QPoint(60, grantAll->height() / 2));
+        QVERIFY(grantAll->isChecked());
+        QCOMPARE(dialog->tickedIds(), QStringList{"x1"});
+        const auto tickIn = [this](QWidget* widget) {
+            return primaryPixels(pictureOf(m_window.get(), widget));
+        };
+        QTRY_VERIFY(!tickIn(rows->viewport()).isEmpty());
+        const QRect rowTick = tickIn(rows->viewport());
+        QTRY_COMPARE(tickIn(grantAll).size(), rowTick.size());
+        const QRect grantTick = tickIn(grantAll);
+        // Its box stands below theirs, in line.
+        QCOMPARE(grantAll->mapTo(dialog, grantTick.topLeft()).x(),
+                 rows->viewport()->mapTo(dialog, rowTick.topLeft()).x());
+        screenshot(m_window.get(), "add_client_dialog_ticks");
     }
 
     void inviteRefusals_data() {

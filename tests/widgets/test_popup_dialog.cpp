@@ -1,9 +1,11 @@
+#include "components/alert_dialog.h"
 #include "components/custom_popup_dialog.h"
 #include "components/overlay_host.h"
 #include "components/round_button_widget.h"
 #include "components/text_hover_button.h"
 #include "shell/window/window_header_bar_widget.h"
 #include "support/accessible_checks.h"
+#include "support/screen_checks.h"
 #include "support/stale_pixels.h"
 #include "support/task_helpers.h"
 
@@ -382,6 +384,87 @@ private slots:
         QTRY_COMPARE(shortDialog->layer()->contentBox().width(), 400 - 2 * 24);
         m_window->resize(300, 600);
         QTRY_COMPARE(shortDialog->layer()->contentBox().width(), CustomPopupDialog::kMinimumWidth);
+    }
+
+    // Titles and messages name what the service named: an id or an address longer than a line
+    // wraps inside the dialog, as words do, and nothing is cut; screen readers read it whole.
+    void longNamesWrapInsideTheDialog_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an id in the title")
+            << "Removing Account c4d5e6f7-8a9b-4c0d-9e1f-2a3b4c5d6e7f0a1b2c3d4e5f"
+            << "Are you sure you wish to remove this tenant?";
+        QTest::newRow("an address in the message")
+            << "Client Invited"
+            << "Client invitation sent successfully to "
+               "first.middle.lastname-of-the-accounts-team@subsidiary.harbourjoinery.example.";
+        QTest::newRow("many words in the title")
+            << "Removing Harbour Joinery and Sons Trading as Harbour Joinery Group of Companies"
+            << "Removed.";
+    }
+    void longNamesWrapInsideTheDialog() {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        CustomPopupDialog::show(m_window.get(), message, title);
+        CustomPopupDialog* dialog = topDialog();
+        QTRY_VERIFY(dialog->isVisible());
+        // Once laid out, nothing of it is cut.
+        QStringList cut;
+        QTRY_VERIFY2((cut = screen_checks::cutTexts(m_window.get())).isEmpty(),
+                     qPrintable(cut.join(u'\n')));
+        QVERIFY(dialog->layer()->contentBox().width() <= CustomPopupDialog::kMaximumWidth);
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() != title && label->text() != message)
+                continue;
+            // Within the dialog's own box, its lines wrapped.
+            const QRect box(label->mapTo(dialog, QPoint()), label->size());
+            QVERIFY(dialog->contentsRect().contains(box));
+            QVERIFY(label->height() >= label->heightForWidth(label->width()));
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(read->text(QAccessible::Name), label->text());
+        }
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(dialog);
+        QCOMPARE(read->text(QAccessible::Name), title);
+    }
+
+    // The standard dialogs' titles wrap too, and the dialog grows to hold them: its body and
+    // its actions come after the whole title.
+    void longAlertTitlesWrapInsideTheAlert_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("an id") << "Loading tenancy 3f9c1a2e-77b4-4d1e-9a0c-5e6f7a8b9c0d failed";
+        QTest::newRow("many words")
+            << "Harbour Joinery and Sons Trading as Harbour Joinery Group could not be loaded";
+    }
+    void longAlertTitlesWrapInsideTheAlert() {
+        QFETCH(QString, title);
+        auto* alert = new AlertDialog(title, 300);
+        auto* column = new QVBoxLayout(alert->body());
+        auto* body = new QLabel(QStringLiteral("Please try again."), alert->body());
+        column->addWidget(body);
+        auto* again = new RoundButtonWidget(QStringLiteral("Try Again"), [] {});
+        alert->actions()->addWidget(again);
+        // It opens at the size it keeps: the first size asked for holds the wrapped title.
+        const int asked = alert->sizeHint().height();
+        QVERIFY(alert->openOver(m_window.get()));
+        QTRY_VERIFY(alert->isVisible() && again->isVisible());
+        QStringList cut;
+        QTRY_VERIFY2((cut = screen_checks::cutTexts(m_window.get())).isEmpty(),
+                     qPrintable(cut.join(u'\n')));
+        QLabel* heading = nullptr;
+        for (QLabel* label : alert->findChildren<QLabel*>()) {
+            if (label->text() == title)
+                heading = label;
+        }
+        QVERIFY(heading);
+        const QRect titleBox(heading->mapTo(alert, QPoint()), heading->size());
+        QVERIFY(alert->contentsRect().contains(titleBox));
+        QVERIFY(heading->height() > heading->fontMetrics().height()); // more than one line
+        QVERIFY(body->mapTo(alert, QPoint()).y() >= titleBox.bottom());
+        QVERIFY(again->mapTo(alert, QPoint()).y() >= titleBox.bottom());
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(heading);
+        QCOMPARE(read->text(QAccessible::Name), title);
+        QCOMPARE(alert->height(), asked);
+        alert->closeDialog();
     }
 
     void textsAreShownAsTheyAre() {

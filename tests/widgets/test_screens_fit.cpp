@@ -1,3 +1,4 @@
+#include "components/guide/guide_card_widget.h"
 #include "components/guide/interactive_guide_overlay.h"
 #include "shell/window/app_window.h"
 #include "support/route_walk.h"
@@ -10,7 +11,7 @@ Q_DECLARE_METATYPE(WalkSize)
 
 // Every screen of the program, each of its tabs, as each role reaches it, at the starting size
 // and maximised: nothing reaches outside the window unless it scrolls, no text is cut where it
-// may not be, and every drop-down and menu reads, measured on what is drawn.
+// may not be, and every button's label, drop-down and menu reads, measured on what is drawn.
 class TestScreensFit : public QObject {
     Q_OBJECT
 
@@ -20,10 +21,17 @@ class TestScreensFit : public QObject {
     static QStringList faultsOf(QWidget& window) {
         QStringList found = screen_checks::outsideTheWindow(&window);
         found += screen_checks::cutTexts(&window);
-        // Beneath an open guide nothing answers the pointer; its page is looked at without it.
+        // Beneath an open guide nothing answers the pointer, and the page lies dimmed: the
+        // page is looked at without it, and only the guide's own buttons are read.
         const auto guides = window.findChildren<InteractiveGuideOverlay*>();
-        if (std::none_of(guides.begin(), guides.end(), [](auto* guide) { return guide->isOpen(); }))
+        const auto open =
+            std::find_if(guides.begin(), guides.end(), [](auto* guide) { return guide->isOpen(); });
+        if (open == guides.end()) {
+            found += screen_checks::weakButtonTexts(&window);
             found += screen_checks::weakPopups(&window);
+        } else {
+            found += screen_checks::weakButtonTexts((*open)->card());
+        }
         return found;
     }
 

@@ -111,6 +111,7 @@ struct Hub {
         OverlayLayer* layer = guideLayer();
         return layer ? layer->findChild<InteractiveGuideOverlay*>() : nullptr;
     }
+    qsizetype guideSteps() const { return page->_buildGuideSteps().size(); }
 };
 
 // The rows as the user reads them: the title, and " ! " with the warning where there is one.
@@ -219,13 +220,18 @@ private slots:
                                               QStringLiteral("Scroll settings")));
     }
 
-    void snapshotIsTakenOnce() {
+    // The shown hub follows each announcement of the sign-in state: a source marked connected
+    // shows at once, and the reload that follows, where the service still knows of none, takes
+    // it back.
+    void theShownHubFollowsTheSignInState() {
         Hub hub(Account{10, true, false, true, 0, false});
         SettingsPage* page = hub.open();
-        hub.fixture.auth.markDataSourcesConnected(); // announced, and reloaded
-        flushPostedWork();
-        QVERIFY(!page->row(QStringLiteral("Report Setup")));
+        hub.fixture.auth.markDataSourcesConnected(); // announced, then reloaded
+        QVERIFY(page->row(QStringLiteral("Report Setup")));
+        QVERIFY(!page->row(QStringLiteral("Connected Sources"))->warning());
+        QTRY_VERIFY(!page->row(QStringLiteral("Report Setup")));
         QVERIFY(page->row(QStringLiteral("Connected Sources"))->warning());
+        QCOMPARE(hub.guideSteps(), 7);
     }
 
     void rowsGoToTheirPages_data() {

@@ -10,6 +10,7 @@
 #include "features/users/permissions/source_section.h"
 #include "features/users/permissions/user_permissions_page.h"
 #include "support/people_fixture.h"
+#include "support/screen_checks.h"
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
@@ -495,6 +496,23 @@ private slots:
                 dialog->dismissButton()->click();
             QVERIFY(dialog->attention());
             QCOMPARE(dialog->attention()->title(), QString("Attention!"));
+            // "Return" and the red "Confirm" read on the dialog as drawn.
+            screenshot(m_f->window.get(), "user_permissions_attention");
+            const QStringList weak = screen_checks::weakButtonTexts(dialog->attention());
+            QVERIFY2(weak.isEmpty(), qPrintable(weak.join(u'\n')));
+            QVERIFY(screen_checks::buttonTextContrast(dialog->confirmButton()));
+            // Reached by Tab, it is ringed, and its fill stays whole around the label.
+            dialog->returnButton()->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(dialog->returnButton(), Qt::Key_Tab);
+            QTRY_VERIFY(dialog->confirmButton()->hasFocus());
+            const QImage focused = dialog->confirmButton()->grab().toImage();
+            const QColor fill = darkTheme().colors.error.darker(150);
+            for (const QPoint at :
+                 {QPoint(focused.width() / 2, 4), QPoint(focused.width() / 2, focused.height() - 5),
+                  QPoint(focused.width() / 4, focused.height() / 2)})
+                QCOMPARE(focused.pixelColor(at).name(), fill.name());
+            QCOMPARE(focused.pixelColor(focused.width() / 2, 0).name(),
+                     darkTheme().colors.onSurface.name());
             dialog->returnButton()->click();
             QTRY_VERIFY(!dialog->attention());
             QVERIFY(dialog->isOpen());

@@ -11,12 +11,15 @@
 #include "features/users/user_setup_page.h"
 #include "shell/router/route_table.h"
 #include "support/contrast.h"
+#include "support/file_dialog_user.h"
 #include "support/people_fixture.h"
 #include "support/screenshot.h"
 #include "theme/dark_theme.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,9 +61,14 @@ class TestUserSetupPage : public QObject {
     QCoro::Task<std::optional<QString>> nextPick() {
         co_return m_picks.isEmpty() ? std::nullopt : m_picks.takeFirst();
     }
-    UserSetupPage* open() {
-        m_page = new UserSetupPage(
-            *m_f->auth, m_f->router, [this](QWidget*) { return nextPick(); }, m_f->window.get());
+    // With the picks queued in m_picks for a file, or with the program's own file dialog.
+    UserSetupPage* open(bool realFileDialog = false) {
+        FileChooser chooser = [this](QWidget*) {
+            return nextPick();
+        };
+        if (realFileDialog)
+            chooser = BulkInviteDialog::platformChooser();
+        m_page = new UserSetupPage(*m_f->auth, m_f->router, std::move(chooser), m_f->window.get());
         new QVBoxLayout(m_f->window.get());
         m_f->window->layout()->addWidget(m_page);
         m_f->window->show();
@@ -517,51 +525,100 @@ private slots:
         QCOMPARE(m_f->popups().first().first, QString("No Data Sources Connected"));
     }
 
+    // "Add Clients", "Add bulk", the attach button, and the file chosen in the platform's file
+    // dialog as a user chooses it: its path typed and Enter, or a double-click on its row. The
+    // field names the file and "Confirm" sends it as the one part "file" of the bulk invitation;
+    // the service's answer decides the message. Cancel in the file dialog keeps what the field
+    // showed (nothing, or the earlier file), and "Close" sends nothing.
     void bulkUpload_data() {
-        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QStringList>("ways"); // each visit of the file dialog, in order
+        QTest::addColumn<bool>("confirm");     // else "Close"
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message"); // empty: nothing shown, nothing sent
-        QTest::newRow("accepted") << true << 202
-                                  << "Success, the file is being processed. You will be informed "
-                                     "via email once it's complete.";
-        QTest::newRow("refused") << true << 400
-                                 << "Bulk client upload failed. Please try again or contact your "
-                                    "administrator.";
-        QTest::newRow("closed") << false << 0 << QString();
+        const QString accepted = QStringLiteral(
+            "Success, the file is being processed. You will be informed via email once it's "
+            "complete.");
+        const QString refused = QStringLiteral(
+            "Bulk client upload failed. Please try again or contact your administrator.");
+        QTest::newRow("path typed, accepted") << QStringList{"type"} << true << 202 << accepted;
+        QTest::newRow("double-click, refused")
+            << QStringList{"double-click"} << true << 400 << refused;
+        QTest::newRow("cancel keeps the earlier file")
+            << QStringList{"type", "cancel"} << true << 202 << accepted;
+        QTest::newRow("cancelled, then Close") << QStringList{"cancel"} << false << 0 << QString();
+        QTest::newRow("chosen, then Close")
+            << QStringList{"double-click"} << false << 0 << QString();
     }
     void bulkUpload() {
-        QFETCH(bool, pick);
+        QFETCH(QStringList, ways);
+        QFETCH(bool, confirm);
         QFETCH(int, status);
         QFETCH(QString, message);
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         m_f->signIn(10);
         serveLists();
         const QString bulk = QStringLiteral("/api/v1/core/tenant/clients/bulk-invite/");
         m_f->service.on("POST", bulk, ScriptedResponse::json(status, R"({"server_message":"x"})"));
         QTemporaryDir dir;
+        const QByteArray bytes = "first_name,last_name,email\nCy,Lo,cy@x.example\n";
         QFile file(dir.filePath("list.csv"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("first_name,last_name,email\n");
+        file.write(bytes);
         file.close();
-        if (pick)
-            m_picks = {file.fileName()};
-        UserSetupPage* page = open();
+        UserSetupPage* page = open(true);
         QTRY_VERIFY(!page->isBusy());
-        page->handleAddClientsOption("add_bulk");
+        QTest::mouseClick(page->addClientsButton(), Qt::LeftButton);
+        OverlayMenu* menu = openMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->entryButtons().last()->text(), QString("Add bulk"));
+        QTest::mouseClick(menu->entryButtons().last(), Qt::LeftButton);
         QTRY_VERIFY(m_f->topDialog<BulkInviteDialog>());
         auto* dialog = m_f->topDialog<BulkInviteDialog>();
-        dialog->attachButton()->click();
-        settle(10);
-        if (pick)
-            dialog->confirmButton()->click();
+        QLineEdit* field = dialog->fileField()->lineEdit();
+        QCOMPARE(field->text(), QString("No file selected"));
+        QVERIFY(!dialog->confirmButton()->isActive());
+
+        bool chosen = false;
+        for (const QString& way : ways) {
+            QTest::mouseClick(dialog->attachButton(), Qt::LeftButton);
+            QPointer<QFileDialog> files = file_dialog_user::shownDialog();
+            QVERIFY(files);
+            if (way == u"type")
+                file_dialog_user::typePathAndEnter(files, file.fileName());
+            else if (way == u"double-click")
+                QVERIFY(file_dialog_user::doubleClickFile(files, file.fileName()));
+            else
+                file_dialog_user::clickCancel(files);
+            QTRY_VERIFY(!files);
+            chosen = chosen || way != u"cancel";
+            QTRY_COMPARE(field->text(), chosen ? QString("list.csv") : QString("No file selected"));
+            QCOMPARE(dialog->confirmButton()->isActive(), chosen);
+        }
+
+        if (confirm)
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         else
-            dialog->closeButton()->click();
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!m_f->topDialog<BulkInviteDialog>());
         if (message.isEmpty()) {
             settle(20);
             QVERIFY(m_f->service.requestsTo(bulk).isEmpty());
+            QVERIFY(m_f->popups().isEmpty());
         } else {
             QTRY_VERIFY(!m_f->popups().isEmpty());
             QCOMPARE(m_f->popups().first(),
                      (std::pair<QString, QString>{"Adding bulk Clients", message}));
+            const QList<RecordedRequest> sent = m_f->service.requestsTo(bulk);
+            QCOMPARE(sent.size(), 1);
+            QVERIFY(sent[0].header("Content-Type").startsWith("multipart/form-data; boundary="));
+            const QList<MultipartPart> parts = sent[0].multipartParts();
+            QCOMPARE(parts.size(), 1);
+            const QList<QByteArray>& head = parts[0].headerLines;
+            QVERIFY(std::any_of(head.begin(), head.end(), [](const QByteArray& line) {
+                return line.startsWith("Content-Disposition: form-data; name=\"file\";");
+            }));
+            QCOMPARE(parts[0].fileName(), std::optional<QString>("list.csv"));
+            QCOMPARE(parts[0].content, bytes);
         }
         QTRY_VERIFY(!page->isBusy());
     }

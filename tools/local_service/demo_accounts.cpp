@@ -4,8 +4,12 @@
 #include "core/jwt.h"
 #include "local_service/demo_company_profile.h"
 #include "local_service/demo_datasources.h"
+#include "local_service/demo_members.h"
+#include "local_service/demo_permissions.h"
 #include "local_service/demo_source_state.h"
 #include "support/test_tokens.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -26,7 +30,22 @@ Json profileOf(const DemoAccount& account) {
             {"jwt_reset_before", "2024-01-01T00:00:00Z"}};
 }
 
-Json leadDetails(const DemoSourceState& sources) {
+// Whether any source's authorisation still holds; an expired one waits to be renewed.
+bool anySourceConnected(const Json& authorisations, const QDateTime& now) {
+    for (const auto& [key, record] : authorisations.items()) {
+        const auto expiry = record.find("auth_expiry");
+        if (expiry != record.end() && expiry->is_string() &&
+            QDateTime::fromString(QString::fromStdString(expiry->get<std::string>()), Qt::ISODate) >
+                now)
+            return true;
+    }
+    return false;
+}
+
+// The firm as it stands: connected while a source is, its profile complete once the lead has
+// confirmed it (DemoCompanyProfile), and counting the people who hold no permission yet.
+Json leadDetails(FakeService& service, const DemoSourceState& sources, const QDateTime& now) {
+    const bool connected = anySourceConnected(sources.authorisations(), now);
     return {{"datasource_auth", sources.authorisations()},
             {"company_name", "Northwind Advisory Ltd"},
             {"contact",
@@ -37,9 +56,10 @@ Json leadDetails(const DemoSourceState& sources) {
               {"line_3", ""},
               {"postal_code", "BS1 4QA"}}},
             {"www", "https://northwind.example"},
-            {"onboarding_jobs", {{"user_setup", true}, {"datasource_connections", true}}},
-            {"profile_complete", true},
-            {"users_with_no_permissions", 1},
+            {"onboarding_jobs", {{"user_setup", true}, {"datasource_connections", connected}}},
+            {"profile_complete", false},
+            {"users_with_no_permissions",
+             demoPeopleWithoutPermissions(service, demoPeopleIds(service))},
             {"tenant", {{"uuid", DemoSourceState::kTenantUuid}}},
             // Still being set up, so the reminder after sign-in can be seen.
             {"is_initial", true}};
@@ -107,13 +127,13 @@ void addDemoAccountRoutes(FakeService& service, const Clock& clock) {
     const DemoCompanyProfile& company = DemoCompanyProfile::of(service);
     service.on(
         "GET", "/api/v1/core/lead/details/",
-        [&clock, &sources, &company](const RecordedRequest& request) {
+        [&service, &clock, &sources, &company](const RecordedRequest& request) {
             const auto account = accountOf(request, clock);
             if (!account)
                 return unauthorized();
             if (account->userType == 30)
                 return jsonResponse(403, {{"server_message", "Only the firm's lead and agents"}});
-            Json details = leadDetails(sources);
+            Json details = leadDetails(service, sources, clock.now());
             company.applyTo(details);
             return jsonResponse(200, details);
         });

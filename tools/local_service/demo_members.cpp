@@ -7,7 +7,6 @@
 
 #include <QList>
 
-#include <memory>
 #include <optional>
 
 namespace {
@@ -56,12 +55,21 @@ DemoTenancy tenancy(const QString& keyword, const QString& tenantId) {
     return {keyword, tenantId, QStringLiteral("Account %1").arg(tenantId)};
 }
 
-struct Firm {
+// Kept on the service, where the firm's other demo data finds it.
+struct Firm : QObject {
     QList<Member> members;
     QList<DemoClient> clients;
     int lastId = 300;
 
-    Firm() {
+    static Firm& of(FakeService& service) {
+        auto* firm =
+            service.findChild<QObject*>(QStringLiteral("demoFirm"), Qt::FindDirectChildrenOnly);
+        return firm ? *static_cast<Firm*>(firm) : *new Firm(service);
+    }
+
+    explicit Firm(FakeService& service)
+        : QObject(&service) {
+        setObjectName(QStringLiteral("demoFirm"));
         for (const DemoAccount& a : demoAccounts()) {
             if (a.userType == 30)
                 clients.append({a.profileId,
@@ -173,8 +181,22 @@ int inviteFromCsv(Firm& firm, const QByteArray& bytes) {
 
 } // namespace
 
+QStringList demoPeopleIds(FakeService& service) {
+    const Firm& firm = Firm::of(service);
+    QStringList ids;
+    for (const Member& m : firm.members) {
+        if (m.userType != 10)
+            ids.append(QString::number(m.profileId));
+    }
+    for (const DemoClient& c : firm.clients) {
+        if (c.active && !c.allPermissions)
+            ids.append(QString::number(c.profileId));
+    }
+    return ids;
+}
+
 void addDemoMemberRoutes(FakeService& service, const Clock& clock) {
-    auto firm = std::make_shared<Firm>();
+    Firm* firm = &Firm::of(service);
     const QString tenant = QStringLiteral("/api/v1/core/tenant/");
 
     // Every route is the lead's or an agent's; a client is refused like the real service does.

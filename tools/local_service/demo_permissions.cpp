@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QUrlQuery>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -81,12 +81,21 @@ bool offers(const QString& keyword, const QString& permission) {
     return false;
 }
 
-struct Grants {
+// Kept on the service, where the lead details count who holds none.
+struct Grants : QObject {
     // Profile id, then source keyword, then the granted identifiers in the order granted.
     QHash<QString, QHash<QString, QStringList>> held;
     QSet<QString> withCacheAddress;
 
-    Grants() {
+    static Grants& of(FakeService& service) {
+        auto* grants = service.findChild<QObject*>(QStringLiteral("demoPermissionGrants"),
+                                                   Qt::FindDirectChildrenOnly);
+        return grants ? *static_cast<Grants*>(grants) : *new Grants(service);
+    }
+
+    explicit Grants(FakeService& service)
+        : QObject(&service) {
+        setObjectName(QStringLiteral("demoPermissionGrants"));
         const QString nz = QString::fromLatin1(kXero[0].id);
         held["101"]["xero"] = {nz + ".invoices", nz + ".contacts"};
         held["101"]["hubspot"] = {"hubspot.contacts", "hubspot.deals"};
@@ -112,8 +121,17 @@ QString queryValue(const RecordedRequest& request, const QString& name) {
 
 } // namespace
 
+int demoPeopleWithoutPermissions(FakeService& service, const QStringList& profileIds) {
+    const Grants& grants = Grants::of(service);
+    return int(std::count_if(profileIds.begin(), profileIds.end(), [&grants](const QString& id) {
+        const auto sources = grants.held.value(id);
+        return std::all_of(sources.begin(), sources.end(),
+                           [](const QStringList& granted) { return granted.isEmpty(); });
+    }));
+}
+
 void addDemoPermissionRoutes(FakeService& service, const Clock& clock) {
-    auto grants = std::make_shared<Grants>();
+    Grants* grants = &Grants::of(service);
 
     // Only the firm's lead and agents manage permissions, as with its people.
     const auto route = [&service, &clock, grants](const QByteArray& method, const QString& path,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class Clock;
 class FakeService;
 
@@ -8,3 +10,6 @@ class FakeService;
 // the next load; granting a SharePoint permission to a member without a cache address answers
 // 302 with the addresses to choose from, until the address is set.
 void addDemoPermissionRoutes(FakeService& service, const Clock& clock);
+
+// How many of these people hold no permission of any source, as the grants stand now.
+int demoPeopleWithoutPermissions(FakeService& service, const QStringList& profileIds);

@@ -155,6 +155,7 @@ void InteractiveGuideOverlay::dismissOverlay() {
         return;
     m_closed = true;
     stopScrolling();
+    scrollBack();
     if (auto* layer = qobject_cast<OverlayLayer*>(parentWidget()))
         layer->dismiss();
     else
@@ -243,6 +244,10 @@ void InteractiveGuideOverlay::scrollIntoView(QScrollArea* area, QWidget* target,
                                       bar->minimum(), bar->maximum());
         if (wanted == bar->value())
             return;
+        const bool known = std::any_of(m_scrolledFrom.begin(), m_scrolledFrom.end(),
+                                       [bar](const auto& from) { return from.first == bar; });
+        if (!known)
+            m_scrolledFrom.append({QPointer<QScrollBar>(bar), bar->value()});
         if (!animated) {
             bar->setValue(wanted);
             return;
@@ -262,6 +267,14 @@ void InteractiveGuideOverlay::scrollIntoView(QScrollArea* area, QWidget* target,
     };
     bring(area->verticalScrollBar(), box.top(), box.height(), view.height());
     bring(area->horizontalScrollBar(), box.left(), box.width(), view.width());
+}
+
+void InteractiveGuideOverlay::scrollBack() {
+    for (const auto& [bar, value] : std::as_const(m_scrolledFrom)) {
+        if (bar)
+            bar->setValue(value);
+    }
+    m_scrolledFrom.clear();
 }
 
 void InteractiveGuideOverlay::stopScrolling() {

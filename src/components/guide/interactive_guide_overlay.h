@@ -13,6 +13,7 @@
 
 class GuideCardWidget;
 class QScrollArea;
+class QScrollBar;
 class QVariantAnimation;
 class SpotlightOverlayPainter;
 
@@ -25,7 +26,8 @@ QCoro::Task<> showInteractiveGuide(QWidget* screen, GuideTargets targets,
 // The tour itself, lying on a modal layer of its own with a transparent barrier: the dimming
 // with the hole over the current step's element, and the card beside it. No pointer input
 // reaches the screen beneath, not even through the hole. It keeps only the current step's
-// index; it closes by itself when its screen goes.
+// index, and where the scroll areas it moved stood; it closes by itself when its screen goes,
+// and on closing puts those scroll areas back, so the page is left as the tour found it.
 class InteractiveGuideOverlay : public QWidget {
     Q_OBJECT
 
@@ -71,6 +73,7 @@ private:
     void placeParts();
     void scrollIntoView(QScrollArea* area, QWidget* target, bool animated);
     void stopScrolling();
+    void scrollBack();
     void setForwardRunning(bool running);
     void dismissOverlay();
 
@@ -84,4 +87,5 @@ private:
     SpotlightOverlayPainter* m_spotlight;
     GuideCardWidget* m_card;
     QList<QPointer<QVariantAnimation>> m_scrolls;
+    QList<std::pair<QPointer<QScrollBar>, int>> m_scrolledFrom;
 };

@@ -55,21 +55,20 @@ ListItemNavigationWidget::ListItemNavigationWidget(QString title,
     column->setSpacing(0);
     outer->addWidget(m_lines);
 
-    if (m_warning) {
-        auto* line = new QHBoxLayout;
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(6);
-        line->addStretch(1);
-        auto* icon = new QLabel(m_lines);
-        icon->setPixmap(settings_icons::infoOutline(kWarningIconSize, theme.colors.error)
-                            .pixmap(kWarningIconSize, kWarningIconSize));
-        icon->setFixedSize(kWarningIconSize, kWarningIconSize);
-        icon->setAccessibleName(tr("Warning"));
-        line->addWidget(icon, 0, Qt::AlignVCenter);
-        m_warningLabel = textLabel(*m_warning, theme.text.bodySmall, theme.colors.error, m_lines);
-        line->addWidget(m_warningLabel, 0, Qt::AlignVCenter);
-        column->addLayout(line);
-    }
+    m_warningLine = new QWidget(m_lines);
+    auto* line = new QHBoxLayout(m_warningLine);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    line->addStretch(1);
+    auto* icon = new QLabel(m_warningLine);
+    icon->setPixmap(settings_icons::infoOutline(kWarningIconSize, theme.colors.error)
+                        .pixmap(kWarningIconSize, kWarningIconSize));
+    icon->setFixedSize(kWarningIconSize, kWarningIconSize);
+    icon->setAccessibleName(tr("Warning"));
+    line->addWidget(icon, 0, Qt::AlignVCenter);
+    m_warningLabel = textLabel(QString(), theme.text.bodySmall, theme.colors.error, m_warningLine);
+    line->addWidget(m_warningLabel, 0, Qt::AlignVCenter);
+    column->addWidget(m_warningLine);
 
     auto* titleLine = new QHBoxLayout;
     titleLine->setContentsMargins(0, 0, 0, 0);
@@ -82,13 +81,6 @@ ListItemNavigationWidget::ListItemNavigationWidget(QString title,
         theme.colors.tertiary.isValid() ? theme.colors.tertiary : theme.colors.secondary;
     m_arrow = new IconButtonWidget(settings_icons::arrowCircleRight(kArrowSize, arrowColor),
                                    kArrowSize, m_title, std::move(onPressed), m_lines);
-    // Read out with the button, as the eye takes them in beside it.
-    QStringList about;
-    if (m_warning)
-        about.append(*m_warning);
-    if (m_description && !m_description->isEmpty())
-        about.append(*m_description);
-    m_arrow->setAccessibleDescription(about.join(u' '));
     titleLine->addWidget(m_arrow, 0, Qt::AlignVCenter);
     column->addLayout(titleLine);
 
@@ -99,4 +91,22 @@ ListItemNavigationWidget::ListItemNavigationWidget(QString title,
         column->addWidget(m_descriptionLabel);
     }
     outer->addWidget(new Divider(this));
+    setWarning(std::move(m_warning));
+}
+
+void ListItemNavigationWidget::setWarning(std::optional<QString> warning) {
+    m_warning = std::move(warning);
+    m_warningLabel->setText(m_warning.value_or(QString()));
+    m_warningLine->setVisible(m_warning.has_value());
+    describeArrow();
+}
+
+void ListItemNavigationWidget::describeArrow() {
+    // Read out with the button, as the eye takes them in beside it.
+    QStringList about;
+    if (m_warning)
+        about.append(*m_warning);
+    if (m_description && !m_description->isEmpty())
+        about.append(*m_description);
+    m_arrow->setAccessibleDescription(about.join(u' '));
 }

@@ -4,8 +4,7 @@
 
 class AuthProvider;
 
-// What the settings hub reads of the sign-in state, once, when it is made; it is not refreshed
-// while the hub lives.
+// What the settings hub reads of the sign-in state.
 struct SettingsHubSnapshot {
     // Both the tenant-lead flag and the role lead: a lead without the flag has none of the
     // three roles.
@@ -19,4 +18,5 @@ struct SettingsHubSnapshot {
     bool sharepointAuthed = false;
 
     static SettingsHubSnapshot of(const AuthProvider& auth);
+    bool operator==(const SettingsHubSnapshot&) const = default;
 };

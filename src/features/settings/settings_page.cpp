@@ -26,6 +26,40 @@ constexpr int kColumnGap = 35;
 constexpr int kTopGap = 10;
 constexpr int kSideMargin = 16;
 
+// Who has which row, and what its warning says, by the sign-in state.
+using Snapshot = SettingsHubSnapshot;
+bool forEveryone(const Snapshot&) {
+    return true;
+}
+bool forLead(const Snapshot& s) {
+    return s.isLead;
+}
+bool forLeadOrAgent(const Snapshot& s) {
+    return s.isLead || s.isAgent;
+}
+bool forSharePointLead(const Snapshot& s) {
+    return s.isLead && s.sharepointAuthed;
+}
+bool forReports(const Snapshot& s) {
+    return s.isSourceConnected || s.isClient;
+}
+std::optional<QString> companyWarning(const Snapshot& s) {
+    if (s.isCompanyFilled)
+        return std::nullopt;
+    return SettingsPage::tr("Please fill out the company information.");
+}
+std::optional<QString> sourcesWarning(const Snapshot& s) {
+    if (s.isSourceConnected)
+        return std::nullopt;
+    return SettingsPage::tr("Please connect at least one Source.");
+}
+std::optional<QString> permissionsWarning(const Snapshot& s) {
+    if (s.usersMissingPerms == 0)
+        return std::nullopt;
+    return QStringLiteral("There are ") + QString::number(s.usersMissingPerms) +
+           QStringLiteral(" users that do not have any permissions.");
+}
+
 } // namespace
 
 SettingsPage::SettingsPage(AuthProvider& auth, ChatProvider& chat, AppRouter& router,
@@ -78,71 +112,83 @@ SettingsPage::SettingsPage(AuthProvider& auth, ChatProvider& chat, AppRouter& ro
     centring->addWidget(column, 100);
     centring->addStretch(1);
 
-    const SettingsHubSnapshot& s = m_snapshot;
-    if (s.isLead)
-        addRow(kInteractiveGuideKey, tr("Interactive Guide"),
-               tr("Start a step-by-step walkthrough of the key setup areas."), std::nullopt,
-               [this] { startDetached(_startInteractiveGuide(), "Settings guide"); });
-    addLink({}, tr("Reset Password"), tr("Change your password."), std::nullopt,
-            QStringLiteral("/settings/reset-password"));
-    if (s.isLead) {
-        addLink(kSetupGuideKey, tr("Setup Guide"),
-                tr("Please check out the written guide, if you're new here."), std::nullopt,
-                QStringLiteral("/settings/setup-guide"));
-        addLink({}, tr("Company Information"), tr("Manage company details and subscription."),
-                s.isCompanyFilled
-                    ? std::nullopt
-                    : std::optional<QString>(tr("Please fill out the company information.")),
-                QStringLiteral("/settings/company-profile"));
-        addLink(kConnectedSourcesKey, tr("Connected Sources"),
-                tr("Manage connected sources to AskWembraAI."),
-                s.isSourceConnected
-                    ? std::nullopt
-                    : std::optional<QString>(tr("Please connect at least one Source.")),
-                QStringLiteral("/settings/sources-setup"));
-    }
-    if (s.isLead && s.sharepointAuthed)
-        addLink(kSharepointCacheKey, tr("SharePoint Cache Status"),
-                tr("Manage and view the SharePoint Cache."), std::nullopt,
-                QStringLiteral("/settings/cache-status"));
-    if (s.isLead || s.isAgent) {
-        addLink(kManageUsersKey, tr("Manage users"),
-                tr("Add and remove your team members here, allowing your team to get started. In "
-                   "addition, you can also manage all your clients here."),
-                std::nullopt, QStringLiteral("/settings/user-setup"));
-        std::optional<QString> missing;
-        if (s.usersMissingPerms != 0)
-            missing = QStringLiteral("There are ") + QString::number(s.usersMissingPerms) +
-                      QStringLiteral(" users that do not have any permissions.");
-        addLink(kUserPermissionsKey, tr("User Permissions"),
-                tr("Manage permissions of added users per source."), missing,
-                QStringLiteral("/settings/user-permissions"));
-    }
-    if (s.isSourceConnected || s.isClient)
-        addLink(kReportSetupKey, tr("Report Setup"),
-                tr("Manage daily, weekly and monthly reports."), std::nullopt,
-                QStringLiteral("/settings/reports-setup"));
+    addRow(
+        kInteractiveGuideKey, tr("Interactive Guide"),
+        tr("Start a step-by-step walkthrough of the key setup areas."),
+        [this] { startDetached(_startInteractiveGuide(), "Settings guide"); }, forLead);
+    addLink({}, tr("Reset Password"), tr("Change your password."),
+            QStringLiteral("/settings/reset-password"), forEveryone);
+    addLink(kSetupGuideKey, tr("Setup Guide"),
+            tr("Please check out the written guide, if you're new here."),
+            QStringLiteral("/settings/setup-guide"), forLead);
+    addLink({}, tr("Company Information"), tr("Manage company details and subscription."),
+            QStringLiteral("/settings/company-profile"), forLead, companyWarning);
+    addLink(kConnectedSourcesKey, tr("Connected Sources"),
+            tr("Manage connected sources to AskWembraAI."),
+            QStringLiteral("/settings/sources-setup"), forLead, sourcesWarning);
+    addLink(kSharepointCacheKey, tr("SharePoint Cache Status"),
+            tr("Manage and view the SharePoint Cache."), QStringLiteral("/settings/cache-status"),
+            forSharePointLead);
+    addLink(kManageUsersKey, tr("Manage users"),
+            tr("Add and remove your team members here, allowing your team to get started. In "
+               "addition, you can also manage all your clients here."),
+            QStringLiteral("/settings/user-setup"), forLeadOrAgent);
+    addLink(kUserPermissionsKey, tr("User Permissions"),
+            tr("Manage permissions of added users per source."),
+            QStringLiteral("/settings/user-permissions"), forLeadOrAgent, permissionsWarning);
+    addLink(kReportSetupKey, tr("Report Setup"), tr("Manage daily, weekly and monthly reports."),
+            QStringLiteral("/settings/reports-setup"), forReports);
     auto* logoutRow = new ListItemNavigationWidget(
         tr("Logout"), std::nullopt, std::nullopt, [this] { logout(); }, m_rowsBox);
     rows->addWidget(logoutRow);
-    m_rows.append(logoutRow);
+    m_allRows.append({logoutRow, forEveryone, nullptr});
     m_targets.set(kLogoutKey, logoutRow->lines());
     rows->addStretch(1);
+    showState();
+
+    // While the hub shows, it follows the sign-in state; beneath another page it catches up
+    // when it is shown again.
+    connect(&m_auth, &AuthProvider::changed, this, [this] {
+        if (isVisible())
+            refresh();
+    });
 }
 
 void SettingsPage::addRow(const QString& key, const QString& title, const QString& description,
-                          std::optional<QString> warning, std::function<void()> onPressed) {
-    auto* row = new ListItemNavigationWidget(title, description, std::move(warning),
-                                             std::move(onPressed), m_rowsBox);
+                          std::function<void()> onPressed, ShownWhen shown, WarningOf warning) {
+    auto* row = new ListItemNavigationWidget(title, description, std::nullopt, std::move(onPressed),
+                                             m_rowsBox);
     static_cast<QVBoxLayout*>(m_rowsBox->layout())->addWidget(row);
-    m_rows.append(row);
+    m_allRows.append({row, shown, warning});
     if (!key.isEmpty())
         m_targets.set(key, row->lines());
 }
 
 void SettingsPage::addLink(const QString& key, const QString& title, const QString& description,
-                           std::optional<QString> warning, const QString& path) {
-    addRow(key, title, description, std::move(warning), [this, path] { m_router.go(path); });
+                           const QString& path, ShownWhen shown, WarningOf warning) {
+    addRow(
+        key, title, description, [this, path] { m_router.go(path); }, shown, warning);
+}
+
+void SettingsPage::refresh() {
+    SettingsHubSnapshot now = SettingsHubSnapshot::of(m_auth);
+    if (now == m_snapshot)
+        return;
+    m_snapshot = now;
+    showState();
+    maybeStartGuide();
+}
+
+void SettingsPage::showState() {
+    m_rows.clear();
+    for (const Row& row : std::as_const(m_allRows)) {
+        const bool shown = row.shown(m_snapshot);
+        if (row.warning)
+            row.widget->setWarning(row.warning(m_snapshot));
+        row.widget->setVisible(shown);
+        if (shown)
+            m_rows.append(row.widget);
+    }
 }
 
 ListItemNavigationWidget* SettingsPage::row(const QString& title) const {
@@ -159,6 +205,7 @@ void SettingsPage::paintEvent(QPaintEvent*) {
 
 void SettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    refresh();
     maybeStartGuide();
 }
 

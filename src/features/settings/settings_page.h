@@ -17,8 +17,10 @@ class QLabel;
 class QScrollArea;
 
 // The settings hub at "/settings": the rows that lead to the signed-in user's settings screens,
-// chosen by role from a snapshot of the sign-in state taken when the hub is made, the hub's
-// interactive guide (for a tenant lead; it starts by itself once when asked to) and Logout.
+// chosen by role, with the warnings of what is still to be set up, the hub's interactive guide
+// (for a tenant lead; it starts by itself once when asked to) and Logout. Rows and warnings
+// follow the sign-in state: on its announcements while the hub shows, and whenever the hub is
+// shown again (after a page that stood on it changed the state, say).
 class SettingsPage : public QWidget {
     Q_OBJECT
 
@@ -44,6 +46,7 @@ public:
     bool guideStarted() const { return m_guideStarted; }
     QLabel* heading() const { return m_heading; }
     QScrollArea* list() const { return m_list; }
+    // The rows the user has now, in order.
     QList<ListItemNavigationWidget*> rows() const { return m_rows; }
     // The row with this title, or nullptr when the user does not have it.
     ListItemNavigationWidget* row(const QString& title) const;
@@ -59,10 +62,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    using ShownWhen = bool (*)(const SettingsHubSnapshot&);
+    using WarningOf = std::optional<QString> (*)(const SettingsHubSnapshot&);
+    struct Row {
+        ListItemNavigationWidget* widget;
+        ShownWhen shown;
+        WarningOf warning; // nullptr for a row that never warns
+    };
+
     void addRow(const QString& key, const QString& title, const QString& description,
-                std::optional<QString> warning, std::function<void()> onPressed);
+                std::function<void()> onPressed, ShownWhen shown, WarningOf warning = nullptr);
     void addLink(const QString& key, const QString& title, const QString& description,
-                 std::optional<QString> warning, const QString& path);
+                 const QString& path, ShownWhen shown, WarningOf warning = nullptr);
+    // Takes the sign-in state again; the rows change only when what they show did.
+    void refresh();
+    void showState();
     void maybeStartGuide();
 
     AuthProvider& m_auth;
@@ -75,5 +89,6 @@ private:
     QLabel* m_heading;
     QScrollArea* m_list;
     QWidget* m_rowsBox;
-    QList<ListItemNavigationWidget*> m_rows;
+    QList<Row> m_allRows;
+    QList<ListItemNavigationWidget*> m_rows; // those shown
 };

@@ -10,7 +10,6 @@
 #include "features/users/user_icons.h"
 #include "theme/dark_theme.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,28 +17,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <qcorosignal.h>
-
 namespace {
 constexpr int kContentWidth = 360;
 constexpr int kConfirmWidth = 110;
 const QString kNoFile = QStringLiteral("No file selected");
 } // namespace
 
-BulkInviteDialog::FileChooser BulkInviteDialog::platformChooser() {
-    return [](QWidget* parent) -> QCoro::Task<std::optional<QString>> {
-        // Opened without a nested event loop: the dialog reports its choice by signal.
-        QPointer<QFileDialog> dialog =
-            new QFileDialog(parent ? parent->window() : nullptr, QStringLiteral("Select file"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setNameFilter(QStringLiteral("Client lists (*.csv *.xlsx *.xls)"));
-        dialog->open();
-        const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-        if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-            co_return std::nullopt;
-        co_return dialog->selectedFiles().first();
-    };
+FileChooser BulkInviteDialog::platformChooser() {
+    return fileDialogChooser(QStringLiteral("Select file"),
+                             QStringLiteral("Client lists (*.csv *.xlsx *.xls)"));
 }
 
 QCoro::Task<std::optional<QString>> BulkInviteDialog::ask(QWidget* context, FileChooser chooser) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "components/alert_dialog.h"
+#include "components/file_chooser.h"
 
 #include <qcorotask.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,9 +19,7 @@ class BulkInviteDialog : public AlertDialog {
     Q_OBJECT
 
 public:
-    // Asks for one file; nothing when the user cancels. The program's own chooser is the
-    // platform's open-file dialog; tests give their own.
-    using FileChooser = std::function<QCoro::Task<std::optional<QString>>(QWidget* parent)>;
+    // The platform's open-file dialog for one CSV or Excel file.
     static FileChooser platformChooser();
 
     // The chosen file's path after "Confirm"; nothing after "Close" or when the window goes.

@@ -1,6 +1,8 @@
 #include "features/users/client_management_page.h"
 
 #include "components/custom_popup_dialog.h"
+#include "components/filled_button.h"
+#include "components/wrap_anywhere_label.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/members.h"
@@ -29,11 +31,10 @@ namespace {
 
 const QString kUserSetup = QStringLiteral("/settings/user-setup");
 
+// Names, addresses and tenant ids come from the service: they wrap, inside a word if need be.
 QLabel* text(const QString& value, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new WrapAnywhereLabel(value, parent);
     label->setFont(font);
-    label->setWordWrap(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -56,12 +57,9 @@ QFrame* divider(QWidget* parent) {
 }
 
 QPushButton* actionButton(const QString& label, int width, QWidget* parent) {
-    auto* button = new QPushButton(label, parent);
-    button->setAccessibleName(label);
-    button->setCursor(Qt::PointingHandCursor);
+    const ColorScheme& colors = darkTheme().colors;
+    QPushButton* button = filledButton(label, colors.primary, colors.onPrimary, parent);
     button->setFixedWidth(width);
-    button->setMinimumHeight(36);
-    button->setFont(darkTheme().text.labelLarge);
     return button;
 }
 

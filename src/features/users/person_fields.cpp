@@ -2,6 +2,7 @@
 
 #include "components/form_group.h"
 #include "components/form_text_input_widget.h"
+#include "components/tick_box.h"
 #include "components/titled_widget.h"
 #include "theme/dark_theme.h"
 
@@ -48,7 +49,8 @@ QCheckBox* addGrantAllBox(QVBoxLayout* column, QWidget* parent) {
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
-    auto* grantAll = new QCheckBox(QStringLiteral("Grant all permissions"), parent);
+    // The same tick as the tenancy rows above it.
+    auto* grantAll = new TickBox(QStringLiteral("Grant all permissions"), parent);
     grantAll->setFont(darkTheme().text.bodyMedium);
     column->addWidget(grantAll);
     column->addStretch(1);

@@ -98,8 +98,8 @@ PersonRow clientRow(const Client& client) {
 
 } // namespace
 
-UserSetupPage::UserSetupPage(AuthProvider& auth, AppRouter& router,
-                             BulkInviteDialog::FileChooser chooseFile, QWidget* parent)
+UserSetupPage::UserSetupPage(AuthProvider& auth, AppRouter& router, FileChooser chooseFile,
+                             QWidget* parent)
     : QWidget(parent)
     , m_auth(auth)
     , m_router(router)

@@ -24,7 +24,7 @@ class UserSetupPage : public QWidget {
 
 public:
     UserSetupPage(AuthProvider& auth, AppRouter& router,
-                  BulkInviteDialog::FileChooser chooseFile = BulkInviteDialog::platformChooser(),
+                  FileChooser chooseFile = BulkInviteDialog::platformChooser(),
                   QWidget* parent = nullptr);
 
     bool isLead() const { return m_isLead; }
@@ -61,7 +61,7 @@ private:
 
     AuthProvider& m_auth;
     AppRouter& m_router;
-    BulkInviteDialog::FileChooser m_chooseFile;
+    FileChooser m_chooseFile;
     const bool m_isLead;
     QList<AppUser> m_agents;
     QList<Client> m_clients;

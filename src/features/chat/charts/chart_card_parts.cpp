@@ -1,5 +1,6 @@
 #include "features/chat/charts/chart_card_parts.h"
 
+#include "components/wrap_anywhere_label.h"
 #include "features/chat/flat_tool_button.h"
 #include "theme/dark_theme.h"
 
@@ -23,8 +24,11 @@ QVBoxLayout* titleColumn(const DashboardChartTile& tile, const QFont& titleFont,
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QLabel* title = textLabel(tile.title, titleFont, Qt::white, parent);
-    title->setWordWrap(true);
+    auto* title = new WrapAnywhereLabel(tile.title, parent);
+    title->setFont(titleFont);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(palette);
     title->setObjectName(QStringLiteral("chartTitle"));
     column->addWidget(title);
     const QString source = tile.metadata.datasource.value_or(QString());

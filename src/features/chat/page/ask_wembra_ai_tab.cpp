@@ -3,7 +3,6 @@
 #include "components/accessible_role.h"
 #include "components/animated_logo_widget.h"
 #include "components/custom_popup_dialog.h"
-#include "components/dialog_result.h"
 #include "components/scroll_bar_names.h"
 #include "components/text_label.h"
 #include "core/task_utils.h"
@@ -20,7 +19,6 @@
 
 #include <QEasingCurve>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMovie>
 #include <QPlainTextEdit>
@@ -92,12 +90,12 @@ void setLayerShown(QWidget* layer, bool shown) {
 
 } // namespace
 
-AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChooser chooseImage,
+AskWembraAITab::AskWembraAITab(ChatProvider& chat, AuthProvider& auth, FileChooser chooseImage,
                                QWidget* parent)
     : QWidget(parent)
     , m_chat(chat)
     , m_auth(auth)
-    , m_chooseImage(chooseImage ? std::move(chooseImage) : chooseImageWithDialog) {
+    , m_chooseImage(chooseImage ? std::move(chooseImage) : imageChooser()) {
     const AppTheme& theme = darkTheme();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -290,19 +288,10 @@ void AskWembraAITab::startNewConversation() {
     m_input->setText(QString());
 }
 
-QCoro::Task<std::optional<QString>> AskWembraAITab::chooseImageWithDialog(QWidget* screen) {
-    QPointer<QFileDialog> dialog = new QFileDialog(screen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(
+FileChooser AskWembraAITab::imageChooser() {
+    return fileDialogChooser(
+        QStringLiteral("Select image"),
         QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"));
-    const int result = co_await openAndWait(dialog);
-    if (!dialog)
-        co_return std::nullopt;
-    const QStringList chosen = dialog->selectedFiles();
-    dialog->deleteLater();
-    if (result != QDialog::Accepted || chosen.isEmpty())
-        co_return std::nullopt;
-    co_return chosen.constFirst();
 }
 
 bool AskWembraAITab::eventFilter(QObject* watched, QEvent* event) {

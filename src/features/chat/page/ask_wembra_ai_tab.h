@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/file_chooser.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -26,10 +28,8 @@ class AskWembraAITab : public QWidget {
     Q_OBJECT
 
 public:
-    // Asks the user for one image; nothing when they chose none.
-    using ImageChooser = std::function<QCoro::Task<std::optional<QString>>(QWidget* screen)>;
-
-    AskWembraAITab(ChatProvider& chat, AuthProvider& auth, ImageChooser chooseImage = {},
+    // Without a chooser of its own, the tab asks for an image through imageChooser().
+    AskWembraAITab(ChatProvider& chat, AuthProvider& auth, FileChooser chooseImage = {},
                    QWidget* parent = nullptr);
 
     bool autoScroll() const;
@@ -47,8 +47,8 @@ public:
     QCoro::Task<> sendImage();
     void startNewConversation();
 
-    // The system's open-file dialog for one image.
-    static QCoro::Task<std::optional<QString>> chooseImageWithDialog(QWidget* screen);
+    // The platform's open-file dialog for one image.
+    static FileChooser imageChooser();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +65,7 @@ private:
 
     ChatProvider& m_chat;
     AuthProvider& m_auth;
-    ImageChooser m_chooseImage;
+    FileChooser m_chooseImage;
 
     QWidget* m_area;
     QScrollArea* m_list;

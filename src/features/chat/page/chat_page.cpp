@@ -8,8 +8,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-ChatPage::ChatPage(ChatProvider& chat, AuthProvider& auth, AskWembraAITab::ImageChooser chooseImage,
-                   QWidget* parent)
+ChatPage::ChatPage(ChatProvider& chat, AuthProvider& auth, FileChooser chooseImage, QWidget* parent)
     : QWidget(parent)
     , m_auth(auth) {
     const ColorScheme& colors = darkTheme().colors;

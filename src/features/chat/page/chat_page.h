@@ -15,7 +15,7 @@ class ChatPage : public QWidget {
     Q_OBJECT
 
 public:
-    ChatPage(ChatProvider& chat, AuthProvider& auth, AskWembraAITab::ImageChooser chooseImage = {},
+    ChatPage(ChatProvider& chat, AuthProvider& auth, FileChooser chooseImage = {},
              QWidget* parent = nullptr);
 
     QTabBar* tabBar() const { return m_tabs; }

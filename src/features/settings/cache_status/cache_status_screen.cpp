@@ -7,6 +7,7 @@
 #include "components/seen_watch.h"
 #include "components/text_hover_button.h"
 #include "components/text_label.h"
+#include "components/wrap_anywhere_label.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/sharepoint.h"
@@ -62,7 +63,12 @@ CacheStatusScreen::CacheStatusScreen(AuthProvider& auth, AppRouter& router, QWid
     const QPointer<CacheStatusScreen> self(this);
     auto* header = new QHBoxLayout;
     header->setSpacing(15);
-    m_statusLabel = textLabel(QString(), statusFont(), theme.colors.onSurface, content);
+    // The status is the service's word.
+    m_statusLabel = new WrapAnywhereLabel(QString(), content);
+    m_statusLabel->setFont(statusFont());
+    QPalette ink = m_statusLabel->palette();
+    ink.setColor(QPalette::WindowText, theme.colors.onSurface);
+    m_statusLabel->setPalette(ink);
     header->addWidget(m_statusLabel, 1);
     m_reload = raisedButton(
         QStringLiteral("Reload"), sharepoint_icons::refresh(18, theme.colors.primary), false,

@@ -1,8 +1,10 @@
 #include "features/users/permissions/email_choice_dialog.h"
 
+#include "components/filled_button.h"
 #include "components/overlay_layer.h"
 #include "components/round_button_widget.h"
 #include "components/searchable_drop_down.h"
+#include "components/wrap_anywhere_label.h"
 #include "theme/dark_theme.h"
 
 #include <QEvent>
@@ -19,9 +21,7 @@ constexpr int kOkWidth = 110;
 
 QLabel* paragraph(const QString& text, QWidget* parent) {
     const AppTheme& theme = darkTheme();
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto* label = new WrapAnywhereLabel(text, parent);
     label->setFont(theme.text.bodyMedium);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, theme.colors.onSurface);
@@ -41,6 +41,13 @@ QPushButton* textButton(const QString& label, const QColor& ink, QWidget* parent
     palette.setColor(QPalette::Button, darkTheme().colors.surface);
     button->setPalette(palette);
     return button;
+}
+
+// A filled red button. The theme's error colour is too light to carry its on-error text at
+// 4.5:1 (it reads at 2.7:1): the fill is that red a third darker (5.6:1).
+QPushButton* redButton(const QString& label, QWidget* parent) {
+    const ColorScheme& colors = darkTheme().colors;
+    return filledButton(label, colors.error.darker(150), colors.onError, parent);
 }
 
 QColor faded(QColor color, int alpha) {
@@ -122,16 +129,7 @@ void EmailChoiceDialog::askToLeave() {
                   confirm->body()));
     m_return = textButton(QStringLiteral("Return"), darkTheme().colors.primary, confirm);
     connect(m_return, &QPushButton::clicked, confirm, &AlertDialog::closeDialog);
-    m_confirm = new QPushButton(QStringLiteral("Confirm"), confirm);
-    m_confirm->setAccessibleName(QStringLiteral("Confirm"));
-    m_confirm->setCursor(Qt::PointingHandCursor);
-    m_confirm->setFont(darkTheme().text.labelLarge);
-    m_confirm->setMinimumHeight(36);
-    QPalette red = m_confirm->palette();
-    red.setColor(QPalette::Button, darkTheme().colors.error);
-    red.setColor(QPalette::ButtonText, darkTheme().colors.onError);
-    m_confirm->setPalette(red);
-    m_confirm->setAutoFillBackground(true);
+    m_confirm = redButton(QStringLiteral("Confirm"), confirm);
     connect(m_confirm, &QPushButton::clicked, this, [this, confirm] {
         confirm->closeDialog();
         closeDialog(); // without an address

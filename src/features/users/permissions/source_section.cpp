@@ -1,6 +1,7 @@
 #include "features/users/permissions/source_section.h"
 
 #include "components/drop_down_field.h"
+#include "components/wrap_anywhere_label.h"
 #include "features/users/permissions/permission_members.h"
 #include "theme/dark_theme.h"
 
@@ -27,8 +28,8 @@ public:
         QFont bold = theme.text.labelMedium;
         bold.setWeight(QFont::DemiBold);
         title->setFont(bold);
-        value = new QLabel(this);
-        value->setTextFormat(Qt::PlainText);
+        // The service's names of the source and the tenancy.
+        value = new WrapAnywhereLabel(QString(), this);
         value->setFont(theme.text.bodyMedium);
         value->setAccessibleName(caption);
         for (QLabel* label : {title, value}) {

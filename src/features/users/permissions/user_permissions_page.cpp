@@ -510,6 +510,9 @@ QCoro::Task<> UserPermissionsPage::savePermissions() {
     const std::optional<PermissionSave::Result> saved = co_await save.run(changes(shown, granted));
     if (!self || !saved)
         co_return;
+    // The firm's count of users without any permission may have changed; the hub warns by it.
+    if (!saved->applied.isEmpty())
+        m_auth.checkUserSetupComplete();
     if (tag == m_selectionTag)
         m_grantedPermissions = grantedAfter(granted, shown, saved->applied);
     if (saved->failed)

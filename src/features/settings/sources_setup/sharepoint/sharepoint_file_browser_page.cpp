@@ -4,6 +4,7 @@
 #include "components/icon_button_widget.h"
 #include "components/raised_button.h"
 #include "components/text_label.h"
+#include "components/wrap_anywhere_label.h"
 #include "core/app_error.h"
 #include "core/task_utils.h"
 #include "core/wembra_ai_handler/sharepoint.h"
@@ -89,7 +90,10 @@ SharepointFileBrowserPage::SharepointFileBrowserPage(AuthProvider& auth, AppRout
     m_title = textLabel(QString(), titleFont(), theme.colors.onSurface, content);
     column->addWidget(m_title);
     QFont small = theme.text.bodySmall;
-    m_subtitle = textLabel(QString(), small, onSurfaceAt(160), content);
+    // The site's name, as the service has it.
+    m_subtitle = new WrapAnywhereLabel(QString(), content);
+    m_subtitle->setFont(small);
+    setColour(m_subtitle, onSurfaceAt(160));
     m_subtitle->setContentsMargins(0, 4, 0, 0);
     column->addWidget(m_subtitle);
     m_breadcrumb = new BreadcrumbBar(content);
